@@ -1,0 +1,131 @@
+// The platform seam: every service the programs need of the operating system.
+//
+// Logic never calls the OS directly; it takes the narrowest of these
+// interfaces it needs. posix_platform.h holds the real implementations,
+// tests/support the doubles (captured console, fixed clock, fault injection).
+#ifndef TORV_COMMON_PLATFORM_H_
+#define TORV_COMMON_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace torv {
+
+// Text-mode colour numbers used by the programs.
+enum ConsoleColour : int {
+  kColourCyan = 3,
+  kColourLightGrey = 7,
+  kColourLightCyan = 11,
+  kColourLightRed = 12,
+  kColourYellow = 14,
+  kColourWhite = 15,
+};
+
+// The colour a console has before the program changes it. A terminal's
+// colour cannot be read back, so restoring it means resetting attributes.
+inline constexpr int kTerminalDefaultColour = -1;
+
+// A text console. All text is code page 437; "\n" ends a line.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes text in the current colour.
+  virtual void Write(std::string_view text) = 0;
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\n");
+  }
+
+  // The current colour: 0 to 15, or kTerminalDefaultColour at start-up.
+  virtual int Colour() const = 0;
+  // Sets the current colour (0 to 15, or kTerminalDefaultColour).
+  virtual void SetColour(int colour) = 0;
+
+  // Clears the screen and homes the cursor.
+  virtual void ClearScreen() = 0;
+
+  // A progress line: the prefix, then a counter that is redrawn in place by
+  // every update, then the line end. Only the final counter is guaranteed
+  // to be shown.
+  virtual void StartProgress(std::string_view prefix) = 0;
+  virtual void UpdateProgress(std::string_view counter) = 0;
+  virtual void EndProgress() = 0;
+
+  // The one-line report of an unchecked input/output failure (standard error).
+  virtual void ReportFailure(std::string_view line) = 0;
+};
+
+// How File opens a path.
+enum class OpenMode {
+  kRead,       // existing file, reading only
+  kReadWrite,  // existing file, reading and writing, position at the start
+  kCreate,     // created, or truncated when it exists; reading and writing
+  kAppend,     // appended to; created when missing
+};
+
+// An open file: a byte stream with a position.
+class File {
+ public:
+  virtual ~File() = default;  // closes the file, ignoring errors
+
+  // Reads up to n bytes at the position into *out; at the end of the file
+  // fewer (or none) come back without an error.
+  virtual Status Read(std::size_t n, std::string* out) = 0;
+  // Writes all of data at the position (at the end in kAppend mode).
+  virtual Status Write(std::string_view data) = 0;
+  virtual Status Seek(std::uint64_t offset) = 0;
+  virtual Status Size(std::uint64_t* size) = 0;
+  // Flushes the file's data to the disk.
+  virtual Status Sync() = 0;
+  virtual Status Close() = 0;
+};
+
+// Files by name. Names are as the program built them: a "\" is taken as a
+// directory separator and DOS names are looked up without regard to case.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual Status Open(const std::string& path, OpenMode mode,
+                      std::unique_ptr<File>* file) = 0;
+  // True when the path names an existing file that is not a directory.
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual Status Delete(const std::string& path) = 0;
+  // Puts `from` in the place of `to` in one atomic step: `from` takes the
+  // permission bits of `to` (when it exists), is renamed over it, and the
+  // directory entry is flushed to the disk.
+  virtual Status Replace(const std::string& from, const std::string& to) = 0;
+};
+
+// The local date and time of day, to the second.
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() = 0;
+};
+
+// The services a driver runs on.
+struct Platform {
+  Console& console;
+  FileSystem& files;
+  Clock& clock;
+};
+
+}  // namespace torv
+
+#endif  // TORV_COMMON_PLATFORM_H_

@@ -1,0 +1,96 @@
+// The console conventions and start-up shared by both programs.
+#include "common/program.h"
+
+#include "common/text.h"
+
+namespace torv {
+
+const char kMakerNotice[] =
+    "Echomail statistics for your BBS - written by the TORV team.";
+
+void ShowBanner(Console& console, const ProgramIdentity& identity) {
+  console.SetColour(kColourLightCyan);
+  console.WriteLine(identity.title);
+  console.SetColour(kColourYellow);
+  console.WriteLine(kMakerNotice);
+  console.SetColour(kColourLightGrey);
+}
+
+void ShowUsage(Console& console, const ProgramIdentity& identity) {
+  console.ClearScreen();
+  ShowBanner(console, identity);
+  console.WriteLine("");
+  console.WriteLine("");
+  console.WriteLine("  SYNTAX:  " + identity.command +
+                    " <cfgfile.ext> [options]");
+  console.WriteLine(std::string(23, ' ') + "\\");
+  console.WriteLine(std::string(24, ' ') + "\\");
+  console.WriteLine(std::string(25, ' ') + "\\");
+  console.WriteLine(std::string(26, ' ') + "\\----> Name of config file");
+  console.WriteLine("");
+  console.WriteLine("      Options");
+  console.WriteLine("   --------------");
+  for (const std::string& line : identity.option_lines) {
+    console.WriteLine(line);
+  }
+  console.WriteLine("");
+  throw ExitRequest(0);
+}
+
+void ShowConfigError(Console& console, const ProgramIdentity& identity,
+                     std::string_view config_name, int start_colour) {
+  ShowBanner(console, identity);
+  console.SetColour(kColourLightGrey);
+  console.Write("\xFE");
+  console.SetColour(kColourLightRed);
+  console.WriteLine(" Error reading " + std::string(config_name));
+  console.SetColour(kColourLightGrey);
+  console.WriteLine("\xFE" + identity.config_down);
+  console.WriteLine("");
+  console.SetColour(start_colour);
+  throw ExitRequest(0);
+}
+
+std::string OptionWord(std::string_view argument) {
+  return argument.empty() ? std::string() : UpperCaseText(argument.substr(1));
+}
+
+StartUp StartProgram(const std::vector<std::string>& args,
+                     Platform& platform, const ProgramIdentity& identity,
+                     ProgramKind kind) {
+  Console& console = platform.console;
+  console.WriteLine("");
+  StartUp run;
+  run.start_colour = console.Colour();
+  if (args.empty()) ShowUsage(console, identity);
+  // The name is kept as typed, cut to 80 characters.
+  run.config_name = CapText(args[0], 80);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    run.option_words.push_back(OptionWord(args[i]));
+    if (run.option_words.back() == "?") ShowUsage(console, identity);
+  }
+  if (!ReadConfig(platform.files, run.config_name, kind, &run.config)) {
+    ShowConfigError(console, identity, run.config_name, run.start_colour);
+  }
+  run.setup = ReadGEchoSetup(platform.files, console, run.config.gecho_path,
+                             kind == ProgramKind::kTextWriter);
+  return run;
+}
+
+int RunGuarded(Console& console, std::string_view program_name,
+               const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const ExitRequest& exit) {
+    return exit.status();
+  } catch (const IoFailure& failure) {
+    const Status& status = failure.status();
+    console.ReportFailure(std::string(program_name) + ": error " +
+                          std::to_string(status.code()) + " (" +
+                          DosErrorText(status.code()) + ") on " +
+                          status.file());
+    return status.code();
+  }
+}
+
+}  // namespace torv

@@ -1,0 +1,79 @@
+// Runs the real binaries for the end-to-end tests.
+#include "tests/e2e/run_binary.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace torv::testing {
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string quoted = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace
+
+RunResult RunBinary(const std::string& binary,
+                    const std::vector<std::string>& args,
+                    const std::string& dir, const std::string& moment) {
+  std::string out_file = dir + "/.stdout";
+  std::string err_file = dir + "/.stderr";
+  std::string command = "cd " + Quote(dir) +
+                        " && env TZ=UTC TERM=xterm faketime -f " +
+                        Quote(moment) + " " + Quote(binary);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " </dev/null >" + Quote(out_file) + " 2>" + Quote(err_file);
+  RunResult result;
+  int raw = std::system(command.c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = ReadAll(out_file);
+  result.err = ReadAll(err_file);
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
+  return result;
+}
+
+std::string Golden(const std::string& name) {
+  return ReadAll(std::string(TORV_GOLDEN_DIR) + "/" + name);
+}
+
+std::string Visible(const std::string& bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x1B) {
+      shown += "\\e";
+    } else if (byte == '\n') {
+      shown += "\\n\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      shown += hex;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace torv::testing

@@ -1,0 +1,105 @@
+// The start-up of both real binaries: usage screens, the configuration
+// error, a log in a missing folder, the console in a pipe, DOS-style paths.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_binary.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_doubles.h"
+
+namespace torv::testing {
+namespace {
+
+struct Program {
+  const char* name;
+  const char* binary;
+  const char* usage_golden;
+  const char* nothing_golden;
+};
+
+const Program kPrograms[] = {
+    {"torvtext", TORVTEXT_BINARY, "torvtext_usage.txt", "torvtext_nothing_to_do.txt"},
+    {"torvutil", TORVUTIL_BINARY, "torvutil_usage.txt", "torvutil_nothing_to_do.txt"},
+};
+
+class StartupTest : public ::testing::TestWithParam<Program> {
+ protected:
+  void WriteSetup(const std::string& name = "SETUP.GE") {
+    SetupGeSpec setup;
+    setup.log_style = 2;
+    dir_.Write(name, SetupGeBytes(setup));
+  }
+  TempDir dir_;
+};
+
+TEST_P(StartupTest, NoArgumentShowsUsageScreen) {
+  RunResult run = RunBinary(GetParam().binary, {}, dir_.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Golden(GetParam().usage_golden)) << Visible(run.out);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_P(StartupTest, QuestionOptionShowsUsageBeforeReadingConfig) {
+  RunResult run = RunBinary(GetParam().binary,
+                            {"missing.cfg", "/WRITEAREA", "-?"}, dir_.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Golden(GetParam().usage_golden)) << Visible(run.out);
+}
+
+TEST_P(StartupTest, MissingConfigurationShowsNameAsTyped) {
+  RunResult run = RunBinary(GetParam().binary, {"/?"}, dir_.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\u25A0 Error reading /?\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_P(StartupTest, NothingToDoWithConfigurationAlone) {
+  WriteSetup();
+  dir_.Write("torv.cfg", "LOG_FILE torv.log\r\n");
+  RunResult run = RunBinary(GetParam().binary, {"torv.cfg"}, dir_.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Golden(GetParam().nothing_golden)) << Visible(run.out);
+  EXPECT_FALSE(dir_.Exists("TORV.DAT"));
+}
+
+TEST_P(StartupTest, LogInMissingFolderEndsWithPathNotFound) {
+  WriteSetup();
+  dir_.Write("torv.cfg", "LOG_FILE nowhere/torv.log\r\n");
+  RunResult run = RunBinary(GetParam().binary, {"torv.cfg"}, dir_.path());
+  EXPECT_EQ(run.status, 3);
+  // The run ends at the start-of-run log line: no banner.
+  EXPECT_EQ(run.out, "\n");
+  EXPECT_NE(run.err.find("error 3 (path not found) on nowhere/torv.log"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line only";
+}
+
+TEST_P(StartupTest, DosStylePathsFindFilesOfEitherCase) {
+  dir_.MakeDir("srv/bbs/gecho");
+  dir_.MakeDir("logs");
+  WriteSetup("srv/bbs/gecho/setup.ge");
+  dir_.Write("torv.cfg", "GECHO_PATH " + dir_.File("srv/bbs/gecho") +
+                             "\r\nLOG_FILE LOGS\\TORV.LOG\r\n");
+  RunResult run = RunBinary(GetParam().binary, {"torv.cfg"}, dir_.path());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  std::string log = dir_.Read("logs/TORV.LOG");
+  EXPECT_NE(log.find("15-Dec-92 15:07  Nothing to do\r\n"), std::string::npos)
+      << log;
+}
+
+TEST_P(StartupTest, PipedConsoleIsPlainUtf8) {
+  WriteSetup();
+  dir_.Write("torv.cfg", "");
+  RunResult run = RunBinary(GetParam().binary, {"torv.cfg"}, dir_.path());
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(run.out.find("1.10.\u03931"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\xFE'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest,
+                         ::testing::ValuesIn(kPrograms),
+                         [](const auto& param_info) { return param_info.param.name; });
+
+}  // namespace
+}  // namespace torv::testing

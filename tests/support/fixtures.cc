@@ -1,0 +1,117 @@
+// Builders of byte-exact TORV.DAT, SETUP.GE and AREAFILE.GE files.
+#include "tests/support/fixtures.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace torv::testing {
+
+namespace {
+
+std::string Filler(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = FillerByte(i);
+  return bytes;
+}
+
+// Writes the bytes of value that fall inside [begin, end) of out, at pos.
+void PutClipped(std::string& out, std::size_t pos, std::string_view value,
+                std::size_t end) {
+  for (std::size_t i = 0; i < value.size() && pos + i < end; ++i) {
+    out[pos + i] = value[i];
+  }
+}
+
+}  // namespace
+
+char FillerByte(std::size_t offset) {
+  return static_cast<char>(1 + offset % 251);
+}
+
+TorvRecord MakeArea(const AreaSpec& spec) {
+  std::string bytes(kRecordSize, '\0');
+  std::fill_n(bytes.begin() + kEchoTagOffset, kEchoTagFieldSize,
+              spec.echotag_slack);
+  std::copy(spec.reserved.begin(), spec.reserved.end(),
+            bytes.begin() + kReservedOffset);
+  TorvRecord record(bytes);
+  record.SetEchoTag(spec.echotag);
+  record.SetGroup(spec.group);
+  record.SetAreaNumber(spec.area_number);
+  for (ReportPeriod p : kAllPeriods) record.SetPeriod(p, spec.periods[p]);
+  record.SetFirstDate(spec.first_date);
+  record.SetRunDate(spec.run_date);
+  record.SetPassthru(spec.passthru);
+  return record;
+}
+
+std::string TorvDatBytes(const HeaderRecord& header,
+                         const std::vector<AreaRecord>& areas) {
+  std::string bytes(header.bytes());
+  for (const AreaRecord& area : areas) bytes.append(area.bytes());
+  return bytes;
+}
+
+std::string SetupGeBytes(const SetupGeSpec& spec) {
+  std::string bytes = Filler(std::max(spec.size, kSetupGeSize));
+  bytes[kSetupGeLogStyleOffset] = static_cast<char>(spec.log_style);
+  for (std::size_t g = 0; g < spec.group_names.size(); ++g) {
+    const std::size_t slot =
+        kSetupGeGroupNamesOffset + kSetupGeGroupNameSlot * g;
+    const std::string& name = spec.group_names[g];
+    const std::size_t length = std::min(name.size(), kSetupGeGroupNameSlot);
+    std::copy_n(name.begin(), length, bytes.begin() + slot);
+    if (length < kSetupGeGroupNameSlot) bytes[slot + length] = '\0';
+  }
+  bytes.resize(spec.size);
+  return bytes;
+}
+
+std::string AreaFileGeBytes(const AreaFileGeSpec& spec) {
+  if (spec.header_size < kAreaFileGeHeaderFields) {
+    throw std::invalid_argument("AREAFILE.GE header_size below 6");
+  }
+  // The records lie at the full stride; a reader computes it in 16 bits.
+  const std::size_t stride =
+      std::size_t{spec.record_size} + 9 * std::size_t{spec.entry_size};
+  std::string bytes = Filler(spec.header_size + spec.areas.size() * stride);
+  EncodeFixed16(bytes.data() + 0, spec.header_size);
+  EncodeFixed16(bytes.data() + 2, spec.record_size);
+  EncodeFixed16(bytes.data() + 4, spec.entry_size);
+
+  for (std::size_t i = 0; i < spec.areas.size(); ++i) {
+    const GEchoAreaSpec& area = spec.areas[i];
+    const std::size_t start = spec.header_size + i * stride;
+    const std::size_t end = start + spec.record_size;
+
+    std::string tag = area.echotag.substr(0, kAreaFileGeGroupOffset);
+    if (tag.size() < kAreaFileGeGroupOffset) tag.push_back('\0');
+    PutClipped(bytes, start, tag, end);
+
+    char options[2];
+    EncodeFixed16(options, area.options);
+    const char group = static_cast<char>(area.group);
+    PutClipped(bytes, start + kAreaFileGeGroupOffset, {&group, 1}, end);
+    PutClipped(bytes, start + kAreaFileGeOptionsOffset, {options, 2}, end);
+  }
+  bytes.resize(bytes.size() - std::min(spec.drop_tail_bytes, bytes.size()));
+  return bytes;
+}
+
+void WriteBinaryFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadBinaryFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
+
+}  // namespace torv::testing

@@ -1,0 +1,113 @@
+// Builders of byte-exact binary files for tests and sample installations:
+// TORV.DAT, GEcho's SETUP.GE and AREAFILE.GE.
+//
+// Only the bytes the programs read are fixed by these files' owners; every
+// other byte is filled with a deterministic non-zero pattern (FillerByte),
+// so that a reader looking at the wrong offset sees something other than
+// the value it expects. Free of any test framework: a sample generator
+// links this too.
+#ifndef TORV_TESTS_SUPPORT_FIXTURES_H_
+#define TORV_TESTS_SUPPORT_FIXTURES_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+#include "common/torv_dat.h"
+
+namespace torv::testing {
+
+// The filler byte at file offset `offset`: 1 + offset % 251, never zero.
+char FillerByte(std::size_t offset);
+
+// ---- TORV.DAT -------------------------------------------------------------
+
+// An area (or header) record by its named fields.
+struct AreaSpec {
+  std::string echotag;  // cut to 35 characters
+  char group = 'A';
+  std::uint16_t area_number = 0;
+  std::uint8_t passthru = 0;
+  std::array<PeriodCounters, kPeriodCount + 1> periods{};  // index 1..7
+  DayNumber first_date = 0;
+  DayNumber run_date = 0;
+  // Bytes 244..249, which the programs must copy unchanged.
+  std::array<std::uint8_t, kReservedSize> reserved{};
+  // Fills the EchoTag field beyond the tag, bytes the programs must also
+  // keep unchanged.
+  char echotag_slack = 0;
+};
+
+TorvRecord MakeArea(const AreaSpec& spec);
+
+// The whole file: the header, then the areas in order.
+std::string TorvDatBytes(const HeaderRecord& header,
+                         const std::vector<AreaRecord>& areas);
+
+// ---- SETUP.GE -------------------------------------------------------------
+
+inline constexpr std::size_t kSetupGeSize = 4930;
+inline constexpr std::size_t kSetupGeLogStyleOffset = 8;
+inline constexpr std::size_t kSetupGeGroupNamesOffset = 3101;
+inline constexpr std::size_t kSetupGeGroupNameSlot = 21;
+
+struct SetupGeSpec {
+  std::uint8_t log_style = 0;
+  // group_names[g - 1] is the description of group g ('A' = 1). Each is
+  // written zero-terminated into its 21-byte slot; a name of 21 characters
+  // fills the slot without a terminator, a longer one is cut to 21.
+  std::array<std::string, 26> group_names;
+  // The file length: shorter than 4930 cuts the file (the named bytes past
+  // the cut are lost), longer appends filler.
+  std::size_t size = kSetupGeSize;
+};
+
+std::string SetupGeBytes(const SetupGeSpec& spec);
+
+// ---- AREAFILE.GE ----------------------------------------------------------
+
+inline constexpr std::size_t kAreaFileGeHeaderFields = 6;
+inline constexpr std::size_t kAreaFileGeGroupOffset = 226;
+inline constexpr std::size_t kAreaFileGeOptionsOffset = 227;
+inline constexpr std::uint16_t kAreaOptionPassthru = 4;
+inline constexpr std::uint16_t kAreaOptionHidden = 16;
+
+struct GEchoAreaSpec {
+  // Written zero-terminated at record offset 0; at most the 226 characters
+  // before the group byte are written (no terminator when it fills them).
+  std::string echotag;
+  std::uint8_t group = 'A';
+  std::uint16_t options = 0;  // kAreaOptionPassthru, kAreaOptionHidden ...
+};
+
+// The defaults are this fixture's own choice, picked so that none of them
+// equals a size a reader might wrongly hard-code: the header is longer than
+// its 6 bytes of fields, a record is longer than the 242 bytes read of it,
+// and 9 entries follow each record (stride 256 + 9 * 10 = 346).
+struct AreaFileGeSpec {
+  std::uint16_t header_size = 32;   // at least 6
+  std::uint16_t record_size = 256;  // below 229 cuts group and options
+  std::uint16_t entry_size = 10;
+  std::vector<GEchoAreaSpec> areas;
+  // Drops this many bytes from the end of the file (a cut-short last
+  // record, or a header cut short when nothing else is left).
+  std::size_t drop_tail_bytes = 0;
+};
+
+// Throws std::invalid_argument when header_size is below 6.
+std::string AreaFileGeBytes(const AreaFileGeSpec& spec);
+
+// ---- Files ----------------------------------------------------------------
+
+// Writes or reads a whole file as raw bytes; throws std::runtime_error on
+// failure.
+void WriteBinaryFile(const std::string& path, std::string_view bytes);
+std::string ReadBinaryFile(const std::string& path);
+
+}  // namespace torv::testing
+
+#endif  // TORV_TESTS_SUPPORT_FIXTURES_H_

@@ -1,0 +1,128 @@
+// Test doubles of the platform services: a console that records what it is
+// asked to show, a clock fixed at a chosen moment, a temporary directory,
+// and a file system wrapper that makes a chosen operation fail.
+#ifndef TORV_TESTS_SUPPORT_TEST_DOUBLES_H_
+#define TORV_TESTS_SUPPORT_TEST_DOUBLES_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace torv::testing {
+
+// Records console output as code page 437 text. A progress line is
+// recorded as it ends: prefix and final counter.
+class FakeConsole : public Console {
+ public:
+  void Write(std::string_view text) override;
+  int Colour() const override { return colour_; }
+  void SetColour(int colour) override;
+  void ClearScreen() override;
+  void StartProgress(std::string_view prefix) override;
+  void UpdateProgress(std::string_view counter) override;
+  void EndProgress() override;
+  void ReportFailure(std::string_view line) override;
+
+  // Everything written, without colours.
+  const std::string& text() const { return text_; }
+  // The written lines (text split at each "\n"; a last unended piece too).
+  std::vector<std::string> Lines() const;
+  // Everything written, with "{n}" in front of each piece whose colour
+  // differs from the colour of the piece before ("{-}" for the terminal's
+  // own colour, "{cls}" for a cleared screen).
+  const std::string& coloured() const { return coloured_; }
+  // Failure reports sent to standard error.
+  const std::vector<std::string>& failures() const { return failures_; }
+  // How often the progress counter was updated.
+  int progress_updates() const { return progress_updates_; }
+
+ private:
+  int colour_ = kTerminalDefaultColour;
+  int shown_colour_ = kTerminalDefaultColour;
+  std::string text_;
+  std::string coloured_;
+  std::string progress_prefix_;
+  std::string progress_counter_;
+  std::vector<std::string> failures_;
+  int progress_updates_ = 0;
+};
+
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(LocalDateTime now) : now_(now) {}
+  FixedClock(int year, int month, int day, int hour = 0, int minute = 0,
+             int second = 0)
+      : now_{year, month, day, hour, minute, second} {}
+  LocalDateTime Now() override { return now_; }
+  void Set(LocalDateTime now) { now_ = now; }
+
+ private:
+  LocalDateTime now_;
+};
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The full path of a name inside the directory.
+  std::string File(std::string_view name) const;
+  // Writes a file (creating folders on its way) and returns its full path.
+  std::string Write(std::string_view name, std::string_view bytes) const;
+  std::string Read(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+  void MakeDir(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// The operations of a FileSystem and its Files, for fault injection.
+enum class FsOp { kOpen, kRead, kWrite, kSeek, kSize, kSync, kClose,
+                  kDelete, kReplace };
+
+// Forwards to another FileSystem; the n-th call (counting from 1) of a
+// chosen operation fails with a chosen DOS error number instead of running.
+// Counts every operation, so a test can first run once to learn how many
+// of each there are.
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& target) : target_(target) {}
+
+  void FailOn(FsOp op, int nth, int dos_code) {
+    fail_op_ = op;
+    fail_nth_ = nth;
+    fail_code_ = dos_code;
+  }
+  int Count(FsOp op) const;
+
+  Status Open(const std::string& path, OpenMode mode,
+              std::unique_ptr<File>* file) override;
+  bool FileExists(const std::string& path) override;
+  Status Delete(const std::string& path) override;
+  Status Replace(const std::string& from, const std::string& to) override;
+
+  // Counts the operation; true when it is the one to fail.
+  bool Hit(FsOp op);
+  int fail_code() const { return fail_code_; }
+
+ private:
+  FileSystem& target_;
+  std::map<FsOp, int> counts_;
+  FsOp fail_op_ = FsOp::kOpen;
+  int fail_nth_ = 0;
+  int fail_code_ = 0;
+};
+
+}  // namespace torv::testing
+
+#endif  // TORV_TESTS_SUPPORT_TEST_DOUBLES_H_

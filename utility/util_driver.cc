@@ -1,0 +1,55 @@
+// The run of the maintenance utility.
+#include "utility/util_driver.h"
+
+#include "common/activity_log.h"
+
+namespace torv {
+
+const ProgramIdentity& UtilityIdentity() {
+  static const ProgramIdentity identity{
+      "TORV Miscellaneous Utilities (TORVMU) v1.10.\xE2" "1",
+      "TORVMU",
+      "TORVMU 1.10.\xE2" "1",
+      "TORVUTIL",
+      {"   /GROUPCHECK      Checks the groups in TORV.DAT agsinst those in "
+       "GEcho",
+       "   /PASSTHRUCHECK   Checks the Passthru Status in TORV.DAT against "
+       "that in GEcho"},
+      " TORVMU down.",
+  };
+  return identity;
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args, Platform& platform) {
+  const ProgramIdentity& identity = UtilityIdentity();
+  Console& console = platform.console;
+  StartUp run = StartProgram(args, platform, identity, ProgramKind::kUtility);
+  ActivityLog log(platform.files, platform.clock, run.config.log_file,
+                  run.setup.log_style, identity.short_name, identity.version);
+  log.LogRunStart();
+  ShowBanner(console, identity);
+
+  if (run.option_words.empty()) {
+    console.WriteLine(std::string(kBullet) + "Nothing to do");
+    log.LogLine("Nothing to do");
+    log.LogRunEnd();
+    console.WriteLine(std::string(kBullet) + "TORVMU Done.");
+    return 0;
+  }
+
+  console.WriteLine(std::string(kBullet) + "TORVMU Done.");
+  log.LogRunEnd();
+  console.SetColour(run.start_colour);
+  return 0;
+}
+
+}  // namespace
+
+int RunTorvUtil(const std::vector<std::string>& args, Platform& platform) {
+  return RunGuarded(platform.console, "torvutil",
+                    [&] { return Run(args, platform); });
+}
+
+}  // namespace torv

@@ -1,0 +1,168 @@
+// Numbers as text, and texts fitted into fixed-width columns.
+#include "common/text_format.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/text.h"
+
+namespace torv {
+
+namespace {
+
+constexpr int kMaxWidth = static_cast<int>(kMaxText);
+constexpr int kSignificantDigits = 12;
+// Enough significant digits to print any double exactly, so that the
+// digits kept are the binary value's own, not rounded ones.
+constexpr int kExactDigits = 780;
+
+std::size_t ClampWidth(int width) {
+  return static_cast<std::size_t>(std::clamp(width, 0, kMaxWidth));
+}
+
+// The first 12 significant decimal digits of a finite, non-negative x,
+// truncated, and the number of digits before the decimal point: x is about
+// 0.<digits> * 10^point.
+struct LeadingDigits {
+  std::string digits;
+  int point = 1;
+};
+
+LeadingDigits DecimalDigits(double x) {
+  LeadingDigits out;
+  out.digits.assign(kSignificantDigits, '0');
+  if (x == 0) {
+    return out;
+  }
+  std::array<char, kExactDigits + 16> buffer;
+  // "d.ddd...e+XX"
+  const std::to_chars_result printed =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                    std::chars_format::scientific, kExactDigits);
+  const std::string_view text(
+      buffer.data(), static_cast<std::size_t>(printed.ptr - buffer.data()));
+  const std::size_t e = text.find('e');
+  out.digits[0] = text[0];
+  const std::string_view after_point = text.substr(2, kSignificantDigits - 1);
+  std::copy(after_point.begin(), after_point.end(), out.digits.begin() + 1);
+  int exponent = 0;
+  std::string_view exponent_text = text.substr(e + 1);
+  if (exponent_text.front() == '+') {
+    exponent_text.remove_prefix(1);
+  }
+  std::from_chars(exponent_text.data(),
+                  exponent_text.data() + exponent_text.size(), exponent);
+  out.point = exponent + 1;
+  return out;
+}
+
+}  // namespace
+
+std::string LongToText(std::int32_t n) { return std::to_string(n); }
+
+std::string RealToText(double x, int width, int decimals) {
+  std::string text;
+  if (std::isnan(x)) {
+    text = "NaN";
+  } else if (std::isinf(x)) {
+    text = x < 0 ? "-Inf" : "Inf";
+  } else {
+    decimals = std::clamp(decimals, 0, kMaxWidth);
+    const LeadingDigits leading = DecimalDigits(std::fabs(x));
+    const int integer_digits = std::max(leading.point, 1);
+    // Digit j of `number` weighs 10^(integer_digits - 1 - j); it is
+    // significant digit (leading.point - integer_digits + j) of x.
+    const int offset = leading.point - integer_digits;
+    auto digit_at = [&leading](int index) {
+      return index >= 0 && index < kSignificantDigits
+                 ? leading.digits[static_cast<std::size_t>(index)]
+                 : '0';
+    };
+    std::string number;
+    for (int j = 0; j < integer_digits + decimals; ++j) {
+      number.push_back(digit_at(offset + j));
+    }
+    if (digit_at(offset + integer_digits + decimals) >= '5') {
+      std::size_t j = number.size();
+      while (j > 0 && number[j - 1] == '9') {
+        number[--j] = '0';
+      }
+      if (j == 0) {
+        number.insert(number.begin(), '1');
+      } else {
+        ++number[j - 1];
+      }
+    }
+    if (x < 0) {
+      text.push_back('-');
+    }
+    const std::size_t point =
+        number.size() - static_cast<std::size_t>(decimals);
+    text.append(number, 0, point);
+    if (decimals > 0) {
+      text.push_back('.');
+      text.append(number, point);
+    }
+  }
+  return PadLeft(text, width);
+}
+
+std::string PadRightWith(std::string_view s, char ch, int width) {
+  const std::size_t w = ClampWidth(width);
+  if (s.size() >= w) {
+    return CapText(s);
+  }
+  std::string result(w, ch);
+  std::copy(s.begin(), s.end(), result.begin());
+  return result;
+}
+
+std::string PadRight(std::string_view s, int width) {
+  return PadRightWith(s, ' ', width);
+}
+
+std::string PadLeftWith(std::string_view s, char ch, int width) {
+  const std::size_t w = ClampWidth(width);
+  if (s.size() >= w) {
+    return CapText(s);
+  }
+  std::string result(w, ch);
+  std::copy(s.begin(), s.end(),
+            result.end() - static_cast<std::ptrdiff_t>(s.size()));
+  return result;
+}
+
+std::string PadLeft(std::string_view s, int width) {
+  return PadLeftWith(s, ' ', width);
+}
+
+std::string CentreWith(std::string_view s, char ch, int width) {
+  const std::size_t w = ClampWidth(width);
+  if (s.size() >= w) {
+    return CapText(s);
+  }
+  std::string result(w, ch);
+  const std::size_t left = (w - s.size()) / 2;
+  std::copy(s.begin(), s.end(),
+            result.begin() + static_cast<std::ptrdiff_t>(left));
+  return result;
+}
+
+std::string Centre(std::string_view s, int width) {
+  return CentreWith(s, ' ', width);
+}
+
+std::string RepeatChar(char ch, std::int16_t count) {
+  if (count <= 0) {
+    return {};
+  }
+  return std::string(std::min(static_cast<std::size_t>(count), kMaxText), ch);
+}
+
+}  // namespace torv

@@ -51,6 +51,14 @@ void ShowConfigError(Console& console, const ProgramIdentity& identity,
   throw ExitRequest(0);
 }
 
+void AbortRun(Console& console, ActivityLog& log, int start_colour,
+              std::string_view down_line) {
+  log.LogRunEnd();
+  console.SetColour(start_colour);
+  console.WriteLine(down_line);
+  throw ExitRequest(0);
+}
+
 std::string OptionWord(std::string_view argument) {
   return argument.empty() ? std::string() : UpperCaseText(argument.substr(1));
 }

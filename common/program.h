@@ -46,6 +46,12 @@ void ShowBanner(Console& console, const ProgramIdentity& identity);
                                   std::string_view config_name,
                                   int start_colour);
 
+// The stop sequence after a fatal file error of the report writer: the
+// end-of-run log line, the start colour restored, the down line; ends the
+// run with status 0.
+[[noreturn]] void AbortRun(Console& console, ActivityLog& log,
+                           int start_colour, std::string_view down_line);
+
 // An option's word: upper-cased, its first character dropped unexamined.
 std::string OptionWord(std::string_view argument);
 

@@ -21,6 +21,12 @@ inline std::string CapText(std::string_view s, std::size_t max = kMaxText) {
   return std::string(s.substr(0, max));
 }
 
+// Signed 32-bit counters and sums wrap as two's complement.
+inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
+                                   static_cast<std::uint32_t>(b));
+}
+
 // A date as a count of days, day 0 = 1 January 1600.
 using DayNumber = std::int32_t;
 inline constexpr DayNumber kNoDate = -1;

@@ -38,8 +38,11 @@ RunResult RunBinary(const std::string& binary,
                     const std::string& dir, const std::string& moment) {
   std::string out_file = dir + "/.stdout";
   std::string err_file = dir + "/.stderr";
+  // faketime preloads its library, which a sanitizer build's runtime would
+  // otherwise refuse to follow.
   std::string command = "cd " + Quote(dir) +
-                        " && env TZ=UTC TERM=xterm faketime -f " +
+                        " && env TZ=UTC TERM=xterm"
+                        " ASAN_OPTIONS=verify_asan_link_order=0 faketime -f " +
                         Quote(moment) + " " + Quote(binary);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " </dev/null >" + Quote(out_file) + " 2>" + Quote(err_file);

@@ -11,14 +11,17 @@ namespace torv {
 
 namespace {
 
-constexpr const char* kMonthAbbreviations[13] = {
-    "",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kDayAbbreviations[7] = {"Sun", "Mon", "Tue", "Wed",
-                                              "Thu", "Fri", "Sat"};
-
+// The English names cut to three letters: "Jan", "Tue" ...
 std::string MonthAbbreviation(int month) {
-  return (month >= 1 && month <= 12) ? kMonthAbbreviations[month] : "";
+  return (month >= 1 && month <= 12)
+             ? std::string(kMonthNames[month].substr(0, 3))
+             : std::string();
+}
+
+std::string DayAbbreviation(int weekday) {
+  return (weekday >= 0 && weekday <= 6)
+             ? std::string(kDayNames[weekday].substr(0, 3))
+             : std::string();
 }
 
 std::string HourMinute(const LocalDateTime& t) {
@@ -57,10 +60,7 @@ std::string MonthDayYearStamp(const LocalDateTime& t) {
 }
 
 std::string WeekdayStamp(const LocalDateTime& t) {
-  int weekday = DayOfWeekOf(t.day, t.month, t.year);
-  std::string day = (weekday >= 0 && weekday <= 6) ? kDayAbbreviations[weekday]
-                                                   : "";
-  return day + " " + TwoDigits(t.day) + " " + MonthAbbreviation(t.month);
+  return DayAbbreviation(DayOfWeekOf(t.day, t.month, t.year)) + " " + TwoDigits(t.day) + " " + MonthAbbreviation(t.month);
 }
 
 ActivityLog::ActivityLog(FileSystem& files, Clock& clock,

@@ -2,6 +2,7 @@
 #include "utility/util_driver.h"
 
 #include "common/activity_log.h"
+#include "utility/consistency_pass.h"
 
 namespace torv {
 
@@ -22,6 +23,11 @@ const ProgramIdentity& UtilityIdentity() {
 
 namespace {
 
+void Announce(Console& console, ActivityLog& log, std::string_view message) {
+  console.WriteLine(std::string(kBullet) + std::string(message));
+  log.LogLine(message);
+}
+
 int Run(const std::vector<std::string>& args, Platform& platform) {
   const ProgramIdentity& identity = UtilityIdentity();
   Console& console = platform.console;
@@ -32,11 +38,28 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   ShowBanner(console, identity);
 
   if (run.option_words.empty()) {
-    console.WriteLine(std::string(kBullet) + "Nothing to do");
-    log.LogLine("Nothing to do");
+    Announce(console, log, "Nothing to do");
     log.LogRunEnd();
     console.WriteLine(std::string(kBullet) + "TORVMU Done.");
     return 0;
+  }
+
+  // Each option counts once, and the group pass always runs first.
+  bool group_check = false;
+  bool passthru_check = false;
+  for (const std::string& word : run.option_words) {
+    if (word == "GROUPCHECK") group_check = true;
+    if (word == "PASSTHRUCHECK") passthru_check = true;
+  }
+  if (group_check) {
+    Announce(console, log,
+             "Checking Group Consistency (TORV.DAT <==> AREAFILE.GE)");
+    GroupCheckPass(platform.files, console, run.config);
+  }
+  if (passthru_check) {
+    Announce(console, log,
+             "Checking PASSTHRU Consistency (TORV.DAT <==> AREAFILE.GE)");
+    PassthruCheckPass(platform.files, console, run.config);
   }
 
   console.WriteLine(std::string(kBullet) + "TORVMU Done.");

@@ -1,0 +1,226 @@
+// Tests of the group and passthru passes over TORV.DAT, on real files in a
+// temporary directory.
+#include "utility/consistency_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/posix_platform.h"
+#include "common/status.h"
+#include "common/torv_dat.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_doubles.h"
+
+namespace torv::testing {
+namespace {
+
+using Pass = void (*)(FileSystem&, Console&, const ProgramConfig&);
+
+// An area whose every field, slack and reserved byte is set, so that a pass
+// changing any byte but the corrected one shows in the file.
+AreaRecord Area(const std::string& tag, char group, std::uint8_t passthru,
+                std::uint16_t number) {
+  AreaSpec spec;
+  spec.echotag = tag;
+  spec.group = group;
+  spec.passthru = passthru;
+  spec.area_number = number;
+  for (ReportPeriod p : kAllPeriods) {
+    spec.periods[p] = {146000 + number, {p, -p, number, 7}, 100 * p, p};
+  }
+  spec.first_date = 145000;
+  spec.run_date = 146000 + number;
+  spec.reserved = {0xDE, 0xAD, static_cast<std::uint8_t>(number),
+                   0,    0xBE, 0xEF};
+  spec.echotag_slack = '#';
+  return MakeArea(spec);
+}
+
+HeaderRecord Header() {
+  HeaderRecord header = Area("HEADER", 'Q', 7, 9999);
+  header.SetRunDate(143000);
+  return header;
+}
+
+class ConsistencyPassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_.torv_path = "data/";
+    config_.gecho_path = "gecho/";
+    dir_.MakeDir("data");
+    dir_.MakeDir("gecho");
+  }
+
+  void WriteDatabase(const std::vector<AreaRecord>& areas) {
+    dir_.Write("data/TORV.DAT", TorvDatBytes(Header(), areas));
+  }
+  void WriteAreaFile(const std::vector<GEchoAreaSpec>& areas) {
+    AreaFileGeSpec spec;
+    spec.areas = areas;
+    dir_.Write("gecho/AREAFILE.GE", AreaFileGeBytes(spec));
+  }
+  std::string Database() const { return dir_.Read("data/TORV.DAT"); }
+
+  // Runs a pass; returns the exit status it stopped with, or -1 when it
+  // returned.
+  int RunStatus(Pass pass) {
+    try {
+      pass(files_, console_, config_);
+    } catch (const ExitRequest& request) {
+      return request.status();
+    } catch (const IoFailure& failure) {
+      return failure.status().code();
+    }
+    return -1;
+  }
+
+  TempDir dir_;
+  PosixFileSystem files_{dir_.path()};
+  FakeConsole console_;
+  ProgramConfig config_;
+};
+
+// The areas of TORV.DAT and what GEcho says of them, each a case of the
+// lookup: the pass results are spelled out per area below.
+const std::vector<GEchoAreaSpec> kGEchoAreas = {
+    {"fido.net", 'B', 0},                // case differs
+    {"TRAIL ", 'C', 0},                  // trailing blank
+    {"HIDDEN", 'D', kAreaOptionHidden},  // left out of the list
+    {"DUP", 'E', kAreaOptionPassthru},   // twice: the first decides
+    {"DUP", 'F', 0},
+    {"NOGROUP", 254, 0},                   // group byte 254
+    {"DIGIT", '3', kAreaOptionPassthru},   // not a letter
+    {std::string(35, 'L') + "X", 'G', 0},  // 36 characters
+    {"KEEP", 'Z', 0},
+};
+
+std::vector<AreaRecord> TorvAreas() {
+  return {
+      Area("FIDO.NET", 'A', 1, 1), Area("TRAIL", 'A', 0, 2),
+      Area("GONE", 'B', 0, 3),     Area("HIDDEN", 'D', 0, 4),
+      Area("DUP", 'A', 0, 5),      Area("NOGROUP", 'A', 0, 6),
+      Area("DIGIT", 'A', 0, 7),    Area(std::string(35, 'L'), 'G', 0, 8),
+      Area("KEEP", 'Z', 1, 9),
+  };
+}
+
+TEST_F(ConsistencyPassTest, GroupPassTakesGEchoGroupsAndDropsUnknownAreas) {
+  WriteDatabase(TorvAreas());
+  WriteAreaFile(kGEchoAreas);
+  EXPECT_EQ(RunStatus(GroupCheckPass), -1);
+
+  std::vector<AreaRecord> expected = TorvAreas();
+  expected[0].SetGroup('B');
+  expected[4].SetGroup('E');
+  expected[6].SetGroup('3');
+  EXPECT_EQ(Database(), TorvDatBytes(Header(), {expected[0], expected[4],
+                                                expected[6], expected[8]}));
+  EXPECT_EQ(console_.text(),
+            "\xFE Processing Area: 9 of 9\n\xFE Erasing TORV.###\n");
+  EXPECT_FALSE(dir_.Exists("data/TORV.###"));
+}
+
+TEST_F(ConsistencyPassTest, PassthruPassKeepsEveryAreaAndMarksUnknownOnes) {
+  WriteDatabase(TorvAreas());
+  WriteAreaFile(kGEchoAreas);
+  EXPECT_EQ(RunStatus(PassthruCheckPass), -1);
+
+  std::vector<AreaRecord> expected = TorvAreas();
+  const std::uint8_t kPassthru[] = {0, 1, 1, 1, 1, 0, 1, 1, 0};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    expected[i].SetPassthru(kPassthru[i]);
+  }
+  EXPECT_EQ(Database(), TorvDatBytes(Header(), expected));
+  EXPECT_EQ(console_.text(),
+            "\xFE Processing Area: 9 of 9\n\xFE Erasing TORV.###\n");
+  EXPECT_FALSE(dir_.Exists("data/TORV.###"));
+}
+
+TEST_F(ConsistencyPassTest, HeaderOnlyDatabaseIsRewrittenUnchanged) {
+  for (Pass pass : {GroupCheckPass, PassthruCheckPass}) {
+    WriteDatabase({});
+    WriteAreaFile(kGEchoAreas);
+    FakeConsole console;
+    console_ = console;
+    EXPECT_EQ(RunStatus(pass), -1);
+    EXPECT_EQ(Database(), TorvDatBytes(Header(), {}));
+    EXPECT_EQ(console_.text(),
+              "\xFE Processing Area: \n\xFE Erasing TORV.###\n");
+  }
+}
+
+TEST_F(ConsistencyPassTest, AreaFileWithoutShownAreas) {
+  for (const auto& gecho : std::vector<std::vector<GEchoAreaSpec>>{
+           {}, {{"FIDO.NET", 'A', kAreaOptionHidden}}}) {
+    WriteDatabase(TorvAreas());
+    WriteAreaFile(gecho);
+    EXPECT_EQ(RunStatus(GroupCheckPass), -1);
+    EXPECT_EQ(Database(), TorvDatBytes(Header(), {}));
+
+    WriteDatabase(TorvAreas());
+    EXPECT_EQ(RunStatus(PassthruCheckPass), -1);
+    std::vector<AreaRecord> expected = TorvAreas();
+    for (AreaRecord& area : expected) area.SetPassthru(1);
+    EXPECT_EQ(Database(), TorvDatBytes(Header(), expected));
+  }
+}
+
+// A pass renames TORV.### over the database: the file found without regard
+// to case is the one replaced, and it keeps its permission bits.
+TEST_F(ConsistencyPassTest, ReplacesTheDatabaseFileFoundAndKeepsItsMode) {
+  dir_.Write("data/torv.dat", TorvDatBytes(Header(), TorvAreas()));
+  WriteAreaFile(kGEchoAreas);
+  std::filesystem::permissions(dir_.File("data/torv.dat"),
+                               std::filesystem::perms(0640));
+  EXPECT_EQ(RunStatus(PassthruCheckPass), -1);
+
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(dir_.File("data"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"torv.dat"});
+  EXPECT_EQ(std::filesystem::status(dir_.File("data/torv.dat")).permissions(),
+            std::filesystem::perms(0640));
+  EXPECT_EQ(dir_.Read("data/torv.dat").size(), 10 * kRecordSize);
+}
+
+TEST_F(ConsistencyPassTest, MissingDatabaseFailsBeforeTouchingTheScratchFile) {
+  WriteAreaFile(kGEchoAreas);
+  EXPECT_EQ(RunStatus(GroupCheckPass), kDosFileNotFound);
+  EXPECT_FALSE(dir_.Exists("data/TORV.###"));
+  EXPECT_EQ(console_.text(), "");
+}
+
+// TORV.DAT without a whole header, or with a piece of a record at its end,
+// is a read fault; the database stays exactly as it was.
+TEST_F(ConsistencyPassTest, DamagedDatabaseIsAReadFaultAndStaysAsItWas) {
+  const std::string whole = TorvDatBytes(Header(), TorvAreas());
+  const std::size_t kLengths[] = {0, 1, kRecordSize - 1, kRecordSize + 1,
+                                  whole.size() - 1};
+  WriteAreaFile(kGEchoAreas);
+  for (Pass pass : {GroupCheckPass, PassthruCheckPass}) {
+    for (std::size_t length : kLengths) {
+      SCOPED_TRACE(length);
+      const std::string damaged = whole.substr(0, length);
+      dir_.Write("data/TORV.DAT", damaged);
+      EXPECT_EQ(RunStatus(pass), kDosReadFault);
+      EXPECT_EQ(Database(), damaged);
+    }
+  }
+}
+
+TEST_F(ConsistencyPassTest, AreaFileFailureLeavesTheDatabaseUntouched) {
+  WriteDatabase(TorvAreas());
+  EXPECT_EQ(RunStatus(GroupCheckPass), 255);
+  EXPECT_EQ(console_.text(), "\xFE Unable to open gecho/AREAFILE.GE\n");
+  EXPECT_EQ(Database(), TorvDatBytes(Header(), TorvAreas()));
+  // The scratch file holds the header; nothing ever copies it back.
+  EXPECT_EQ(dir_.Read("data/TORV.###"), TorvDatBytes(Header(), {}));
+}
+
+}  // namespace
+}  // namespace torv::testing

@@ -1,0 +1,42 @@
+// The two consistency passes that bring TORV.DAT back in line with GEcho's
+// area file: the group pass and the passthru pass.
+//
+// A pass reads TORV.DAT record by record and writes the header and the
+// corrected area records in full to the scratch file TORV.### in the same
+// directory. Once that file is flushed to the disk it is renamed over
+// TORV.DAT in one step, so TORV.DAT is at every moment the complete old or
+// the complete new database; it is never deleted or written in place.
+#ifndef TORV_UTILITY_CONSISTENCY_PASS_H_
+#define TORV_UTILITY_CONSISTENCY_PASS_H_
+
+#include <string_view>
+
+#include "common/config.h"
+#include "common/platform.h"
+
+namespace torv {
+
+inline constexpr std::string_view kTorvDatName = "TORV.DAT";
+inline constexpr std::string_view kScratchName = "TORV.###";
+
+// Gives every area the group GEcho has for it and drops the areas GEcho
+// does not know (or knows with group byte 254).
+//
+// Both passes fail as follows: AREAFILE.GE failures show their line and
+// throw ExitRequest(255); every other failed file operation throws
+// IoFailure with its DOS number. A missing TORV.DAT is file-not-found (2);
+// a TORV.DAT without a whole header record, or whose length is not a
+// multiple of 250, is a read fault (100) on TORV.DAT. On every failure
+// TORV.DAT is a whole database (the old one unless the rename has already
+// happened), and a partial TORV.### may stay behind.
+void GroupCheckPass(FileSystem& files, Console& console,
+                    const ProgramConfig& config);
+
+// Gives every area the passthru status GEcho has for it; the areas GEcho
+// does not know stay, marked passthru.
+void PassthruCheckPass(FileSystem& files, Console& console,
+                       const ProgramConfig& config);
+
+}  // namespace torv
+
+#endif  // TORV_UTILITY_CONSISTENCY_PASS_H_

@@ -177,22 +177,39 @@ std::string SampleConfig() { return SAMPLE_CONFIG; }
 // The sample's GEcho differs from its TORV.DAT in three places: HUMOR moved
 // to group B, MUSIC is no longer passthru, TRIVIA is gone; and PETS, with a
 // stray group byte in TORV.DAT, is in group D.
-std::string SampleAfterBothPasses(const std::string& old_database) {
+std::string SampleAfter(const std::string& old_database, bool group_pass,
+                        bool passthru_pass) {
   std::string checked = old_database.substr(0, kRecordSize);
   for (std::size_t at = kRecordSize; at < old_database.size();
        at += kRecordSize) {
     TorvRecord area(std::string_view(old_database).substr(at, kRecordSize));
     const std::string tag = area.EchoTag();
-    if (tag == "TRIVIA") continue;
-    if (tag == "HUMOR") area.SetGroup('B');
-    if (tag == "PETS") area.SetGroup('D');
-    if (tag == "MUSIC") area.SetPassthru(0);
+    if (group_pass) {
+      if (tag == "TRIVIA") continue;
+      if (tag == "HUMOR") area.SetGroup('B');
+      if (tag == "PETS") area.SetGroup('D');
+    }
+    if (passthru_pass) {
+      if (tag == "MUSIC") area.SetPassthru(0);
+      if (tag == "TRIVIA") area.SetPassthru(1);  // unknown to GEcho
+    }
     checked.append(area.bytes());
   }
   return checked;
 }
 
-TEST(TorvUtilSampleTest, PutsTheSampleBbsRight) {
+struct SampleCase {
+  const char* name;
+  std::vector<std::string> options;
+  bool group_pass;
+  bool passthru_pass;
+  const char* golden;  // console output, or empty
+};
+
+class TorvUtilSampleTest : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(TorvUtilSampleTest, PutsTheSampleBbsRight) {
+  const SampleCase& c = GetParam();
   TempDir dir;
   dir.Write("torv.cfg", ReadBinaryFile(SampleConfig()));
   dir.MakeDir("logs");
@@ -201,22 +218,37 @@ TEST(TorvUtilSampleTest, PutsTheSampleBbsRight) {
   const std::string old_database = dir.Read("stats/TORV.DAT");
   ASSERT_EQ(old_database.size(), 41 * kRecordSize);
 
-  RunResult run =
-      RunBinary(TORVUTIL_BINARY, {"torv.cfg", "/GROUPCHECK", "/PASSTHRUCHECK"},
-                dir.path());
+  std::vector<std::string> args = {"torv.cfg"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  RunResult run = RunBinary(TORVUTIL_BINARY, args, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, Golden("torvutil_sample.txt")) << Visible(run.out);
-  EXPECT_EQ(dir.Read("stats/TORV.DAT"), SampleAfterBothPasses(old_database));
+  if (*c.golden != '\0') {
+    EXPECT_EQ(run.out, Golden(c.golden)) << Visible(run.out);
+  }
+  EXPECT_EQ(dir.Read("stats/TORV.DAT"),
+            SampleAfter(old_database, c.group_pass, c.passthru_pass));
   EXPECT_NE(dir.Read("logs/TORV.LOG").find(Version() + " Down.\r\n"),
             std::string::npos);
 
   // A second run finds nothing left to put right.
   const std::string checked = dir.Read("stats/TORV.DAT");
-  run = RunBinary(TORVUTIL_BINARY,
-                  {"torv.cfg", "/GROUPCHECK", "/PASSTHRUCHECK"}, dir.path());
+  run = RunBinary(TORVUTIL_BINARY, args, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(dir.Read("stats/TORV.DAT"), checked);
 }
+
+const SampleCase kSampleCases[] = {
+    {"GroupCheck", {"/GROUPCHECK"}, true, false, ""},
+    {"PassthruCheck", {"-passthrucheck"}, false, true, ""},
+    {"Both", {"/GROUPCHECK", "/PASSTHRUCHECK"}, true, true,
+     "torvutil_sample.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sample, TorvUtilSampleTest,
+                         ::testing::ValuesIn(kSampleCases),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace
 }  // namespace torv::testing

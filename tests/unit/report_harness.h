@@ -1,0 +1,118 @@
+// A report writer's world for in-process bulletin tests: a temporary
+// directory as file system, a recording console, a clock fixed at Tuesday
+// 15 December 1992 15:07:09, and the settings and data a bulletin reads.
+#ifndef TORV_TESTS_UNIT_REPORT_HARNESS_H_
+#define TORV_TESTS_UNIT_REPORT_HARNESS_H_
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/activity_log.h"
+#include "common/calendar.h"
+#include "common/config.h"
+#include "common/posix_platform.h"
+#include "common/torv_dat.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_doubles.h"
+#include "textwriter/report_context.h"
+#include "textwriter/report_file.h"
+
+namespace torv::testing {
+
+inline constexpr char kReportTitle[] =
+    "TORV Textfile Writing Utility (TORVTWU) v1.10.\xE2"
+    "1";
+
+struct ReportHarness {
+  // After the banner the console writes in colour 7.
+  ReportHarness() { console.SetColour(7); }
+
+  TempDir dir;
+  PosixFileSystem files{dir.path()};
+  // The bulletins' file system: counts operations and can fail one.
+  FaultyFileSystem report_files{files};
+  FakeConsole console;
+  FixedClock clock{1992, 12, 15, 15, 7, 9};
+  ActivityLog log{files,
+                  clock,
+                  "torv.log",
+                  2,
+                  "TORVTWU",
+                  "TORVTWU 1.10.\xE2"
+                  "1"};
+  ProgramConfig config;
+  std::array<std::string, 27> group_names;
+  HeaderRecord header = FreshHeader(DateToDayNumber(15, 12, 1992));
+  std::vector<AreaRecord> areas;
+  GroupTotals group_totals{};
+
+  ReportContext Context() {
+    return ReportContext{console, report_files, clock,       log,
+                         7,       kReportTitle, config,      group_names,
+                         header,  areas,        group_totals};
+  }
+
+  // Selects every group, so that areas are listed unless a test says not.
+  void SelectAllGroups() { config.group_flags.fill(true); }
+
+  void SetStartDate(ReportPeriod period, DayNumber day) {
+    PeriodCounters counters = header.Period(period);
+    counters.start_date = day;
+    header.SetPeriod(period, counters);
+  }
+
+  // An area with the given messages and dupes in one period.
+  void AddArea(std::string tag, char group, std::uint16_t number,
+               std::uint8_t passthru, ReportPeriod period,
+               std::int32_t messages, std::int32_t dupes) {
+    AreaSpec spec;
+    spec.echotag = std::move(tag);
+    spec.group = group;
+    spec.area_number = number;
+    spec.passthru = passthru;
+    spec.periods[static_cast<std::size_t>(period)].messages = messages;
+    spec.periods[static_cast<std::size_t>(period)].dupes = dupes;
+    areas.push_back(MakeArea(spec));
+  }
+
+  // What `write` puts into a fresh report file of the flavour.
+  std::string Render(OutputFlavour flavour,
+                     const std::function<void(ReportFile&)>& write) {
+    std::unique_ptr<File> file;
+    Check(report_files.Open("render.txt", OpenMode::kCreate, &file));
+    ReportFile report(std::move(file), flavour);
+    write(report);
+    report.Close();
+    return dir.Read("render.txt");
+  }
+
+  std::string& FileName(ReportPeriod period, OutputFlavour flavour) {
+    return config.report_files[static_cast<std::size_t>(period - 1)]
+                              [static_cast<std::size_t>(flavour - 1)];
+  }
+};
+
+// The lines of a bulletin, split at CR LF; a last piece without a line end
+// (the reset code) is kept as the last element.
+inline std::vector<std::string> SplitCrLf(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace torv::testing
+
+#endif  // TORV_TESTS_UNIT_REPORT_HARNESS_H_

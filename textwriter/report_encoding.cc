@@ -1,0 +1,109 @@
+// The control texts of the three bulletin flavours.
+#include "textwriter/report_encoding.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/text.h"
+
+namespace torv {
+
+namespace {
+
+// The text-mode colour order (blue, green, cyan, red ...) as SGR digits
+// (where red is 1 and blue 4).
+constexpr std::array<char, 8> kSgrDigit = {'0', '4', '2', '6',
+                                           '1', '5', '3', '7'};
+
+}  // namespace
+
+std::string AnsiColourCode(int colour) {
+  const int attribute = colour & 0xFF;
+  const int foreground = attribute & 0x0F;
+  std::string code = "\x1b[";
+  code += foreground < 8 ? "0;3" : "1;3";
+  code += kSgrDigit[static_cast<std::size_t>(foreground & 7)];
+  if (attribute > 15) {
+    code += ";4";
+    code += kSgrDigit[static_cast<std::size_t>((attribute >> 4) & 7)];
+    if ((attribute & 0x80) != 0) code += ";5";
+  }
+  code += 'm';
+  return code;
+}
+
+std::string AvatarColourCode(int colour) {
+  std::string code = "\x16\x01";
+  code += static_cast<char>(colour & 0xFF);
+  return code;
+}
+
+std::string ColourCode(OutputFlavour flavour, int colour) {
+  switch (flavour) {
+    case kFlavourAnsi:
+      return AnsiColourCode(colour);
+    case kFlavourAvatar:
+      return AvatarColourCode(colour);
+    case kFlavourAscii:
+      break;
+  }
+  return std::string();
+}
+
+std::string ClearScreenCode(OutputFlavour flavour) {
+  return flavour == kFlavourAnsi ? "\x1b[2J" : "\x0c";
+}
+
+std::string ResetCode(OutputFlavour flavour) {
+  switch (flavour) {
+    case kFlavourAnsi:
+      return "\x1b[0m";
+    case kFlavourAvatar:
+      return AvatarColourCode(3);
+    case kFlavourAscii:
+      break;
+  }
+  return std::string();
+}
+
+std::string ExpandPromptText(std::string_view text, OutputFlavour flavour,
+                             int base_colour, int highlight_colour) {
+  std::string out;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  if (flavour == kFlavourAscii) {
+    // The character after a caret pair is examined like any other here.
+    while (i < n) {
+      if (text[i] == '^' && i + 1 < n && text[i + 1] == '^') {
+        out += '^';
+        i += 2;
+      } else if (text[i] == '^') {
+        ++i;
+      } else {
+        out += text[i++];
+      }
+    }
+    return CapText(out);
+  }
+  bool highlighted = false;
+  while (i < n) {
+    if (text[i] == '^' && (i + 1 >= n || text[i + 1] != '^')) {
+      out += ColourCode(flavour, highlighted ? base_colour : highlight_colour);
+      highlighted = !highlighted;
+      ++i;
+      // The character after the switch is taken as it is, even a caret.
+      if (i < n) out += text[i++];
+    } else if (text[i] == '^') {
+      out += '^';
+      i += 2;
+      if (i < n) out += text[i++];
+    } else {
+      out += text[i++];
+    }
+  }
+  return CapText(out);
+}
+
+}  // namespace torv

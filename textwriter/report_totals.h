@@ -1,0 +1,57 @@
+// The running totals of the bulletin being written, the number of days its
+// period covers, and the block of summary lines that closes it.
+#ifndef TORV_TEXTWRITER_REPORT_TOTALS_H_
+#define TORV_TEXTWRITER_REPORT_TOTALS_H_
+
+#include <cstdint>
+
+#include "common/text.h"
+#include "common/torv_dat.h"
+#include "textwriter/report_file.h"
+
+namespace torv {
+
+// What the area listing of one bulletin counted. The area counts are
+// 16-bit and the sums 32-bit, both wrapping.
+struct ReportTotals {
+  std::int16_t areas_with_mail = 0;
+  std::int16_t passthru_areas_with_mail = 0;
+  std::int16_t non_passthru_areas_with_mail = 0;
+  std::int32_t messages_total = 0;
+  std::int32_t passthru_messages = 0;
+  std::int32_t non_passthru_messages = 0;
+  std::int32_t dupes_total = 0;
+  std::int32_t passthru_dupes = 0;
+  std::int32_t non_passthru_dupes = 0;
+
+  // Counts one area row of the passthru class or of the other class.
+  void CountRow(bool passthru_class, std::int32_t messages, std::int32_t dupes);
+};
+
+// The days from the period's start to today, both counted. The count is
+// 16 bits wide and wraps: a distance with 65535 in its low 16 bits gives 0.
+std::uint16_t PeriodDayCount(DayNumber start_date, DayNumber today);
+
+// A sum averaged over the day count. A day count of 0 can only come from
+// the 16-bit wrap, where it stands for 65536 days, so it divides by 65536.
+double PerDay(std::int32_t sum, std::int32_t day_count);
+
+// A per-day value as the bulletins print it: two decimals, no padding.
+std::string PerDayText(std::int32_t sum, std::int32_t day_count);
+
+// The block that closes a Daily, Yesterday or Last-run bulletin: headed by
+// the period's start date, no averages. With no_passthru the short form of
+// three lines.
+void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
+                    const HeaderRecord& header, ReportPeriod period,
+                    bool no_passthru);
+
+// The block that closes a Total, Monthly, Weekly or Yearly bulletin, with
+// the per-day averages. With no_passthru the short form of five lines.
+void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
+                      const HeaderRecord& header, std::int32_t day_count,
+                      ReportPeriod period, bool no_passthru);
+
+}  // namespace torv
+
+#endif  // TORV_TEXTWRITER_REPORT_TOTALS_H_

@@ -11,6 +11,7 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 command -v faketime >/dev/null || need+=(faketime)
+command -v script >/dev/null || need+=(bsdutils)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
 if [ "${#need[@]}" -gt 0 ]; then
   echo "Installing: ${need[*]}"

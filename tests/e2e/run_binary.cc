@@ -31,29 +31,51 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
-}  // namespace
-
-RunResult RunBinary(const std::string& binary,
-                    const std::vector<std::string>& args,
-                    const std::string& dir, const std::string& moment) {
-  std::string out_file = dir + "/.stdout";
-  std::string err_file = dir + "/.stderr";
+// The command line that runs the binary under faketime.
+std::string FakeTimeCommand(const std::string& binary,
+                            const std::vector<std::string>& args,
+                            const std::string& moment) {
   // faketime preloads its library, which a sanitizer build's runtime would
   // otherwise refuse to follow.
-  std::string command = "cd " + Quote(dir) +
-                        " && env TZ=UTC TERM=xterm"
-                        " ASAN_OPTIONS=verify_asan_link_order=0 faketime -f " +
-                        Quote(moment) + " " + Quote(binary);
+  std::string command =
+      "env -u NO_COLOR TZ=UTC TERM=xterm ASAN_OPTIONS=verify_asan_link_order=0"
+      " faketime -f " +
+      Quote(moment) + " " + Quote(binary);
   for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " </dev/null >" + Quote(out_file) + " 2>" + Quote(err_file);
+  return command;
+}
+
+RunResult RunCommand(const std::string& command, const std::string& dir) {
+  std::string out_file = dir + "/.stdout";
+  std::string err_file = dir + "/.stderr";
+  std::string full = "cd " + Quote(dir) + " && " + command + " </dev/null >" +
+                     Quote(out_file) + " 2>" + Quote(err_file);
   RunResult result;
-  int raw = std::system(command.c_str());
+  int raw = std::system(full.c_str());
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   result.out = ReadAll(out_file);
   result.err = ReadAll(err_file);
   std::remove(out_file.c_str());
   std::remove(err_file.c_str());
   return result;
+}
+
+}  // namespace
+
+RunResult RunBinary(const std::string& binary,
+                    const std::vector<std::string>& args,
+                    const std::string& dir, const std::string& moment) {
+  return RunCommand(FakeTimeCommand(binary, args, moment), dir);
+}
+
+RunResult RunBinaryOnTerminal(const std::string& binary,
+                              const std::vector<std::string>& args,
+                              const std::string& dir,
+                              const std::string& moment) {
+  return RunCommand("script -qec " +
+                        Quote(FakeTimeCommand(binary, args, moment)) +
+                        " /dev/null",
+                    dir);
 }
 
 std::string Golden(const std::string& name) {

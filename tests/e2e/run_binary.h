@@ -25,6 +25,14 @@ RunResult RunBinary(const std::string& binary,
                     const std::string& dir,
                     const std::string& moment = kExampleMoment);
 
+// The same with standard output on a pseudo-terminal (through script(1)),
+// TERM=xterm and NO_COLOR unset; what the terminal received is returned as
+// `out` (with the terminal's CR LF line ends).
+RunResult RunBinaryOnTerminal(const std::string& binary,
+                              const std::vector<std::string>& args,
+                              const std::string& dir,
+                              const std::string& moment = kExampleMoment);
+
 // The content of a golden file of tests/e2e/golden.
 std::string Golden(const std::string& name);
 

@@ -97,6 +97,19 @@ TEST_P(StartupTest, PipedConsoleIsPlainUtf8) {
   EXPECT_EQ(run.out.find('\xFE'), std::string::npos);
 }
 
+TEST_P(StartupTest, TerminalConsoleIsColouredUtf8) {
+  WriteSetup();
+  dir_.Write("torv.cfg", "");
+  RunResult run =
+      RunBinaryOnTerminal(GetParam().binary, {"torv.cfg"}, dir_.path());
+  EXPECT_EQ(run.status, 0);
+  // The banner in light cyan (SGR 96) and yellow (SGR 93), then grey.
+  EXPECT_NE(run.out.find("\x1b[0;96mTORV "), std::string::npos)
+      << Visible(run.out);
+  EXPECT_NE(run.out.find("\x1b[0;93mEchomail"), std::string::npos);
+  EXPECT_NE(run.out.find("\x1b[0;37m\u25A0 Nothing to do"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest,
                          ::testing::ValuesIn(kPrograms),
                          [](const auto& param_info) { return param_info.param.name; });

@@ -15,23 +15,8 @@ DayNumber Day(int day, int month, int year) {
   return DateToDayNumber(day, month, year);
 }
 
-// A record whose blocks began on `start`, with distinct counters and
-// reserved bytes, so that any byte moved by mistake shows.
-TorvRecord Record(const std::string& tag, DayNumber start, std::int32_t base) {
-  AreaSpec spec;
-  spec.echotag = tag;
-  spec.group = 'C';
-  spec.area_number = static_cast<std::uint16_t>(base);
-  spec.first_date = start - 30;
-  spec.run_date = start - 1;
-  spec.reserved = {9, 8, 7, 6, 5, 4};
-  for (ReportPeriod p : kAllPeriods) {
-    spec.periods[p].start_date = start;
-    spec.periods[p].other_counts = {base, p, -base, 1 << p};
-    spec.periods[p].messages = base * p;
-    spec.periods[p].dupes = base + p;
-  }
-  return MakeArea(spec);
+TorvRecord Record(const std::string& tag, DayNumber start, std::int32_t seed) {
+  return MakeArea(FilledAreaSpec(tag, start, seed));
 }
 
 class TorvTextTest : public ::testing::Test {

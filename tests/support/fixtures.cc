@@ -30,6 +30,24 @@ char FillerByte(std::size_t offset) {
   return static_cast<char>(1 + offset % 251);
 }
 
+AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
+                        std::int32_t seed) {
+  AreaSpec spec;
+  spec.echotag = echotag;
+  spec.group = 'C';
+  spec.area_number = static_cast<std::uint16_t>(seed);
+  spec.first_date = start - 30;
+  spec.run_date = start - 1;
+  spec.reserved = {9, 8, 7, 6, 5, 4};
+  for (ReportPeriod p : kAllPeriods) {
+    spec.periods[p].start_date = start;
+    spec.periods[p].other_counts = {seed, p, -seed, 1 << p};
+    spec.periods[p].messages = seed * 10 + p;
+    spec.periods[p].dupes = seed + p;
+  }
+  return spec;
+}
+
 TorvRecord MakeArea(const AreaSpec& spec) {
   std::string bytes(kRecordSize, '\0');
   std::fill_n(bytes.begin() + kEchoTagOffset, kEchoTagFieldSize,

@@ -44,6 +44,12 @@ struct AreaSpec {
 
 TorvRecord MakeArea(const AreaSpec& spec);
 
+// An area whose every field and reserved byte is set, every block begun on
+// `start` with counters derived from `seed`, so that a byte changed by
+// mistake shows when files are compared.
+AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
+                        std::int32_t seed);
+
 // The whole file: the header, then the areas in order.
 std::string TorvDatBytes(const HeaderRecord& header,
                          const std::vector<AreaRecord>& areas);

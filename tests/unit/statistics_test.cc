@@ -13,21 +13,9 @@ DayNumber Day(int day, int month, int year) {
   return DateToDayNumber(day, month, year);
 }
 
-PeriodCounters Counters(DayNumber start, std::int32_t base) {
-  PeriodCounters c;
-  c.start_date = start;
-  c.other_counts = {base + 1, base + 2, base + 3, base + 4};
-  c.messages = base + 5;
-  c.dupes = base + 6;
-  return c;
-}
-
 // A record whose every block started on `start`, with distinct counters.
 TorvRecord RecordStartedOn(DayNumber start) {
-  AreaSpec spec;
-  spec.echotag = "SYSOP.CHAT";
-  for (ReportPeriod p : kAllPeriods) spec.periods[p] = Counters(start, p * 10);
-  return MakeArea(spec);
+  return MakeArea(FilledAreaSpec("SYSOP.CHAT", start, 10));
 }
 
 PeriodCounters Fresh(DayNumber today) {

@@ -16,22 +16,10 @@ DayNumber Day(int day, int month, int year) {
   return DateToDayNumber(day, month, year);
 }
 
-// A record with distinct counters everywhere, every block begun on `start`.
 TorvRecord Record(const std::string& tag, char group, DayNumber start,
-                  std::int32_t base) {
-  AreaSpec spec;
-  spec.echotag = tag;
+                  std::int32_t seed) {
+  AreaSpec spec = FilledAreaSpec(tag, start, seed);
   spec.group = group;
-  spec.area_number = static_cast<std::uint16_t>(base);
-  spec.first_date = start - 100;
-  spec.run_date = start;
-  spec.reserved = {1, 2, 3, 4, 5, 6};
-  for (ReportPeriod p : kAllPeriods) {
-    spec.periods[p].start_date = start;
-    spec.periods[p].other_counts = {base + p, base + 2 * p, -p, 7};
-    spec.periods[p].messages = base + 10 * p;
-    spec.periods[p].dupes = p;
-  }
   return MakeArea(spec);
 }
 

@@ -29,9 +29,7 @@ std::string HourMinute(const LocalDateTime& t) {
 }
 
 // Each log line is one text of at most 255 characters, ended by CR LF.
-std::string LogText(std::string_view line) {
-  return CapText(line) + "\r\n";
-}
+std::string LogText(std::string_view line) { return CapText(line) + "\r\n"; }
 
 }  // namespace
 
@@ -60,12 +58,13 @@ std::string MonthDayYearStamp(const LocalDateTime& t) {
 }
 
 std::string WeekdayStamp(const LocalDateTime& t) {
-  return DayAbbreviation(DayOfWeekOf(t.day, t.month, t.year)) + " " + TwoDigits(t.day) + " " + MonthAbbreviation(t.month);
+  return DayAbbreviation(DayOfWeekOf(t.day, t.month, t.year)) + " " +
+         TwoDigits(t.day) + " " + MonthAbbreviation(t.month);
 }
 
-ActivityLog::ActivityLog(FileSystem& files, Clock& clock,
-                         std::string log_file, std::uint8_t style,
-                         std::string short_name, std::string version)
+ActivityLog::ActivityLog(FileSystem& files, Clock& clock, std::string log_file,
+                         std::uint8_t style, std::string short_name,
+                         std::string version)
     : files_(files),
       clock_(clock),
       log_file_(std::move(log_file)),
@@ -104,17 +103,17 @@ void ActivityLog::LogRunStart() {
   std::string lines;
   switch (style_) {
     case 0:
-      lines = LogText("") +
-              LogText("----------  " + WeekdayStamp(clock_.Now()) + ", " +
-                      version_);
+      lines =
+          LogText("") + LogText("----------  " + WeekdayStamp(clock_.Now()) +
+                                ", " + version_);
       break;
     case 1:
       lines = MessageLine(version_);
       break;
     case 2:
       // The two lines read the clock separately.
-      lines = LogText(DayMonthYearStamp(clock_.Now()) + " " +
-                      std::string(50, '*'));
+      lines =
+          LogText(DayMonthYearStamp(clock_.Now()) + " " + std::string(50, '*'));
       lines += MessageLine(version_);
       break;
     default:

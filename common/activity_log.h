@@ -17,8 +17,7 @@ namespace torv {
 class ActivityLog {
  public:
   ActivityLog(FileSystem& files, Clock& clock, std::string log_file,
-              std::uint8_t style, std::string short_name,
-              std::string version);
+              std::uint8_t style, std::string short_name, std::string version);
 
   void LogRunStart();
   void LogLine(std::string_view message);
@@ -39,11 +38,11 @@ class ActivityLog {
 // The time stamps of the log lines. yy is the last two digits of the year,
 // so 1992 gives 92 and 2026 gives 26.
 std::string TwoDigits(int n);
-std::string ClockStamp(const LocalDateTime& t);        // 14:05:09
-std::string DayMonthStamp(const LocalDateTime& t);     // 15-Dec 14:05:09
-std::string DayMonthYearStamp(const LocalDateTime& t); // 15-Dec-92 14:05
-std::string MonthDayYearStamp(const LocalDateTime& t); // 12/15/92 14:05
-std::string WeekdayStamp(const LocalDateTime& t);      // Tue 15 Dec
+std::string ClockStamp(const LocalDateTime& t);         // 14:05:09
+std::string DayMonthStamp(const LocalDateTime& t);      // 15-Dec 14:05:09
+std::string DayMonthYearStamp(const LocalDateTime& t);  // 15-Dec-92 14:05
+std::string MonthDayYearStamp(const LocalDateTime& t);  // 12/15/92 14:05
+std::string WeekdayStamp(const LocalDateTime& t);       // Tue 15 Dec
 
 }  // namespace torv
 

@@ -102,7 +102,8 @@ void PosixConsole::Flush() {
   std::string pending;
   pending.swap(buffer_);
   if (!WriteAll(out_fd_, pending)) {
-    throw IoFailure(Status::Error(kDosWriteFault, std::string(kStandardOutput)));
+    throw IoFailure(
+        Status::Error(kDosWriteFault, std::string(kStandardOutput)));
   }
 }
 
@@ -432,8 +433,8 @@ Status PosixFileSystem::Replace(const std::string& from,
   if (::rename(host_from.c_str(), host_to.c_str()) != 0) {
     return Status::Error(DosCodeFor(errno, host_to, true), to);
   }
-  int dir = ::open(DirectoryOf(host_to).c_str(), O_RDONLY | O_DIRECTORY |
-                                                     O_CLOEXEC);
+  int dir =
+      ::open(DirectoryOf(host_to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return Status::Error(DosCodeFor(errno, host_to, true), to);
   int synced = ::fsync(dir);
   int err = errno;

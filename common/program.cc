@@ -63,9 +63,8 @@ std::string OptionWord(std::string_view argument) {
   return argument.empty() ? std::string() : UpperCaseText(argument.substr(1));
 }
 
-StartUp StartProgram(const std::vector<std::string>& args,
-                     Platform& platform, const ProgramIdentity& identity,
-                     ProgramKind kind) {
+StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
+                     const ProgramIdentity& identity, ProgramKind kind) {
   Console& console = platform.console;
   console.WriteLine("");
   StartUp run;
@@ -93,10 +92,9 @@ int RunGuarded(Console& console, std::string_view program_name,
     return exit.status();
   } catch (const IoFailure& failure) {
     const Status& status = failure.status();
-    console.ReportFailure(std::string(program_name) + ": error " +
-                          std::to_string(status.code()) + " (" +
-                          DosErrorText(status.code()) + ") on " +
-                          status.file());
+    console.ReportFailure(
+        std::string(program_name) + ": error " + std::to_string(status.code()) +
+        " (" + DosErrorText(status.code()) + ") on " + status.file());
     return status.code();
   }
 }

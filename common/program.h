@@ -49,8 +49,8 @@ void ShowBanner(Console& console, const ProgramIdentity& identity);
 // The stop sequence after a fatal file error of the report writer: the
 // end-of-run log line, the start colour restored, the down line; ends the
 // run with status 0.
-[[noreturn]] void AbortRun(Console& console, ActivityLog& log,
-                           int start_colour, std::string_view down_line);
+[[noreturn]] void AbortRun(Console& console, ActivityLog& log, int start_colour,
+                           std::string_view down_line);
 
 // An option's word: upper-cased, its first character dropped unexamined.
 std::string OptionWord(std::string_view argument);
@@ -68,9 +68,8 @@ struct StartUp {
 // no argument or an option "?", the configuration file, SETUP.GE (with the
 // group names when asked). Ends the run itself on those stop paths. The
 // caller then logs the start of the run and shows the banner.
-StartUp StartProgram(const std::vector<std::string>& args,
-                     Platform& platform, const ProgramIdentity& identity,
-                     ProgramKind kind);
+StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
+                     const ProgramIdentity& identity, ProgramKind kind);
 
 // Runs a driver body and turns the ways a run ends early into its exit
 // status: ExitRequest gives its status; IoFailure reports the failure on

@@ -27,32 +27,32 @@ struct SampleArea {
 // Groups A to E, some passthru areas, two areas the configuration
 // excludes (LOCAL.TEST, NET.ADMIN) and one with a stray group byte.
 const SampleArea kAreas[] = {
-    {"SYSOP.CHAT", 'A', false},   {"NET.ADMIN", 'A', false},
-    {"NODELIST.NEWS", 'A', true}, {"FIDO.NEWS", 'A', false},
-    {"ECHO.POLICY", 'A', false},  {"ZONE.ANNOUNCE", 'A', true},
-    {"BBS.ADS", 'A', false},      {"LOCAL.TALK", 'B', false},
-    {"LOCAL.TEST", 'B', false},   {"LOCAL.FORSALE", 'B', false},
-    {"LOCAL.EVENTS", 'B', false}, {"LOCAL.WEATHER", 'B', true},
-    {"LOCAL.SPORTS", 'B', false}, {"PROGRAMMING", 'C', false},
-    {"C_ECHO", 'C', false},       {"PASCAL", 'C', false},
-    {"ASSEMBLER", 'C', true},     {"OS2.PROG", 'C', false},
-    {"LINUX.HELP", 'C', false},   {"GAMES.ADVENTURE", 'D', false},
+    {"SYSOP.CHAT", 'A', false},    {"NET.ADMIN", 'A', false},
+    {"NODELIST.NEWS", 'A', true},  {"FIDO.NEWS", 'A', false},
+    {"ECHO.POLICY", 'A', false},   {"ZONE.ANNOUNCE", 'A', true},
+    {"BBS.ADS", 'A', false},       {"LOCAL.TALK", 'B', false},
+    {"LOCAL.TEST", 'B', false},    {"LOCAL.FORSALE", 'B', false},
+    {"LOCAL.EVENTS", 'B', false},  {"LOCAL.WEATHER", 'B', true},
+    {"LOCAL.SPORTS", 'B', false},  {"PROGRAMMING", 'C', false},
+    {"C_ECHO", 'C', false},        {"PASCAL", 'C', false},
+    {"ASSEMBLER", 'C', true},      {"OS2.PROG", 'C', false},
+    {"LINUX.HELP", 'C', false},    {"GAMES.ADVENTURE", 'D', false},
     {"GAMES.STRATEGY", 'D', true}, {"DOOR.GAMES", 'D', false},
-    {"TRIVIA", 'D', false},       {"CHESS", 'D', false},
-    {"MODEMS", 'E', false},       {"HARDWARE", 'E', false},
-    {"HAM.RADIO", 'E', true},     {"ELECTRONICS", 'E', false},
-    {"SCIFI", '?', false},        {"MOVIES", '?', false},
-    {"MUSIC", '?', true},         {"COOKING", '?', false},
-    {"GARDENING", 'E', false},    {"BOOKS", 'D', false},
-    {"TRAVEL", 'B', false},       {"HISTORY", 'C', false},
-    {"ASTRONOMY", 'E', true},     {"PHOTOGRAPHY", 'D', false},
-    {"PETS", 'x', false},         {"HUMOR", 'A', false},
+    {"TRIVIA", 'D', false},        {"CHESS", 'D', false},
+    {"MODEMS", 'E', false},        {"HARDWARE", 'E', false},
+    {"HAM.RADIO", 'E', true},      {"ELECTRONICS", 'E', false},
+    {"SCIFI", '?', false},         {"MOVIES", '?', false},
+    {"MUSIC", '?', true},          {"COOKING", '?', false},
+    {"GARDENING", 'E', false},     {"BOOKS", 'D', false},
+    {"TRAVEL", 'B', false},        {"HISTORY", 'C', false},
+    {"ASTRONOMY", 'E', true},      {"PHOTOGRAPHY", 'D', false},
+    {"PETS", 'x', false},          {"HUMOR", 'A', false},
 };
 
 // A small deterministic spread of counts.
 std::int32_t Count(std::size_t area, int period, int scale) {
-  return static_cast<std::int32_t>((area * 37 + static_cast<std::size_t>(period) * 11) %
-                                   17) *
+  return static_cast<std::int32_t>(
+             (area * 37 + static_cast<std::size_t>(period) * 11) % 17) *
          scale;
 }
 
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     // no longer carries TRIVIA.
     torv::testing::GEchoAreaSpec gecho;
     gecho.echotag = area.echotag;
-    gecho.group = static_cast<std::uint8_t>(area.group == 'x' ? 'D' : area.group);
+    gecho.group =
+        static_cast<std::uint8_t>(area.group == 'x' ? 'D' : area.group);
     gecho.options = area.passthru ? torv::testing::kAreaOptionPassthru : 0;
     if (gecho.echotag == "HUMOR") gecho.group = 'B';
     if (gecho.echotag == "MUSIC") gecho.options = 0;
@@ -129,8 +130,8 @@ int main(int argc, char** argv) {
 
   torv::testing::SetupGeSpec setup;
   setup.log_style = 2;
-  setup.group_names = {"Fidonet Admin", "Local Echoes", "Programming",
-                       "Games",         "Technology"};
+  setup.group_names = {"Fidonet Admin", "Local Echoes", "Programming", "Games",
+                       "Technology"};
 
   torv::testing::WriteBinaryFile((folder / "gecho" / "setup.ge").string(),
                                  torv::testing::SetupGeBytes(setup));

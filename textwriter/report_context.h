@@ -15,7 +15,11 @@
 
 namespace torv {
 
-enum OutputFlavour : int { kFlavourAnsi = 1, kFlavourAvatar = 2, kFlavourAscii = 3 };
+enum OutputFlavour : int {
+  kFlavourAnsi = 1,
+  kFlavourAvatar = 2,
+  kFlavourAscii = 3
+};
 
 // The sums of one group in one period.
 struct GroupSums {
@@ -37,12 +41,12 @@ struct ReportContext {
   FileSystem& files;
   Clock& clock;
   ActivityLog& log;
-  int start_colour;                                 // for the stop sequence
-  std::string program_title;                        // centred in the banner
+  int start_colour;           // for the stop sequence
+  std::string program_title;  // centred in the banner
   const ProgramConfig& config;
   const std::array<std::string, 27>& group_names;
-  const HeaderRecord& header;                       // rolled over this run
-  const std::vector<AreaRecord>& areas;             // Group corrected
+  const HeaderRecord& header;            // rolled over this run
+  const std::vector<AreaRecord>& areas;  // Group corrected
   const GroupTotals& group_totals;
 };
 

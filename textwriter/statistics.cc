@@ -50,8 +50,8 @@ void CheckRollOver(TorvRecord& record, RecordKind kind, DayNumber today) {
 
   // Any difference of the day counts, in either direction, starts a new
   // day; the distance is a 16-bit day count, as it always was.
-  DateTimeSpan since_daily = DateTimeDistance(
-      {today, 0}, {record.Period(kPeriodDaily).start_date, 0});
+  DateTimeSpan since_daily =
+      DateTimeDistance({today, 0}, {record.Period(kPeriodDaily).start_date, 0});
   if (since_daily.days != 0) RollOverDaily(record, today);
 
   if (DayNumberToDate(record.Period(kPeriodYearly).start_date).year !=
@@ -109,8 +109,7 @@ LoadedAreas LoadAreas(Platform& platform, ActivityLog& log,
     bool complete = false;
     if (!database.ReadRecord(r, &record, &complete).ok() || !complete) {
       console.EndProgress();
-      LoadFailure(console, log, "Error Reading " + database_name,
-                  start_colour);
+      LoadFailure(console, log, "Error Reading " + database_name, start_colour);
     }
     console.UpdateProgress(std::to_string(r) + of_n);
     CheckRollOver(record, RecordKind::kArea, Today(platform.clock));

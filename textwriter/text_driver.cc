@@ -11,11 +11,12 @@
 
 namespace torv {
 
+// "\342" is the byte 0xE2, the Γ of code page 437, in the version texts.
 const ProgramIdentity& TextWriterIdentity() {
   static const ProgramIdentity identity{
-      "TORV Textfile Writing Utility (TORVTWU) v1.10.\xE2" "1",
+      "TORV Textfile Writing Utility (TORVTWU) v1.10.\3421",
       "TORVTWU",
-      "TORVTWU 1.10.\xE2" "1",
+      "TORVTWU 1.10.\3421",
       "TORVTEXT",
       {"   /WRITEAREA      Write the Miecellaneous Area Reports"},
       " TORV down.",
@@ -33,16 +34,16 @@ struct DispatchRow {
 // The order in which the reports are written. The Last-run reports come as
 // ASCII, ANSI, Avatar, unlike all the others.
 constexpr DispatchRow kDispatchTable[] = {
-    {kPeriodTotal, kFlavourAnsi},       {kPeriodTotal, kFlavourAvatar},
-    {kPeriodTotal, kFlavourAscii},      {kPeriodDaily, kFlavourAnsi},
-    {kPeriodDaily, kFlavourAvatar},     {kPeriodDaily, kFlavourAscii},
-    {kPeriodMonthly, kFlavourAnsi},     {kPeriodMonthly, kFlavourAvatar},
-    {kPeriodMonthly, kFlavourAscii},    {kPeriodWeekly, kFlavourAnsi},
-    {kPeriodWeekly, kFlavourAvatar},    {kPeriodWeekly, kFlavourAscii},
-    {kPeriodYesterday, kFlavourAnsi},   {kPeriodYesterday, kFlavourAvatar},
-    {kPeriodYesterday, kFlavourAscii},  {kPeriodYearly, kFlavourAnsi},
-    {kPeriodYearly, kFlavourAvatar},    {kPeriodYearly, kFlavourAscii},
-    {kPeriodLastRun, kFlavourAscii},    {kPeriodLastRun, kFlavourAnsi},
+    {kPeriodTotal, kFlavourAnsi},      {kPeriodTotal, kFlavourAvatar},
+    {kPeriodTotal, kFlavourAscii},     {kPeriodDaily, kFlavourAnsi},
+    {kPeriodDaily, kFlavourAvatar},    {kPeriodDaily, kFlavourAscii},
+    {kPeriodMonthly, kFlavourAnsi},    {kPeriodMonthly, kFlavourAvatar},
+    {kPeriodMonthly, kFlavourAscii},   {kPeriodWeekly, kFlavourAnsi},
+    {kPeriodWeekly, kFlavourAvatar},   {kPeriodWeekly, kFlavourAscii},
+    {kPeriodYesterday, kFlavourAnsi},  {kPeriodYesterday, kFlavourAvatar},
+    {kPeriodYesterday, kFlavourAscii}, {kPeriodYearly, kFlavourAnsi},
+    {kPeriodYearly, kFlavourAvatar},   {kPeriodYearly, kFlavourAscii},
+    {kPeriodLastRun, kFlavourAscii},   {kPeriodLastRun, kFlavourAnsi},
     {kPeriodLastRun, kFlavourAvatar},
 };
 
@@ -89,17 +90,11 @@ class TextWriterRun {
     }
 
     if (write_area) {
-      ReportContext context{console_,
-                            platform_.files,
-                            platform_.clock,
-                            log_,
-                            run_.start_colour,
-                            identity.title,
-                            run_.config,
-                            run_.setup.group_names,
-                            header,
-                            loaded.areas,
-                            loaded.group_totals};
+      ReportContext context{
+          console_,     platform_.files,        platform_.clock,
+          log_,         run_.start_colour,      identity.title,
+          run_.config,  run_.setup.group_names, header,
+          loaded.areas, loaded.group_totals};
       for (const DispatchRow& row : kDispatchTable) {
         if (!run_.config.report_files[row.period - 1][row.flavour - 1]
                  .empty()) {

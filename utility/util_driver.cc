@@ -6,11 +6,12 @@
 
 namespace torv {
 
+// "\342" is the byte 0xE2, the Γ of code page 437, in the version texts.
 const ProgramIdentity& UtilityIdentity() {
   static const ProgramIdentity identity{
-      "TORV Miscellaneous Utilities (TORVMU) v1.10.\xE2" "1",
+      "TORV Miscellaneous Utilities (TORVMU) v1.10.\3421",
       "TORVMU",
-      "TORVMU 1.10.\xE2" "1",
+      "TORVMU 1.10.\3421",
       "TORVUTIL",
       {"   /GROUPCHECK      Checks the groups in TORV.DAT agsinst those in "
        "GEcho",

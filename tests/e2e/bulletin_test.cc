@@ -276,9 +276,9 @@ TEST_F(BulletinRunTest, AllTwentyOneReportsInDispatchOrder) {
   EXPECT_EQ(run.out.substr(start + loaded.size()),
             console + "\u25A0 TORVTWU 1.10.\u03931 done.\n\n");
   const std::string log_text = dir_.Read("torv.log");
-  EXPECT_NE(log_text.find(log + "15-Dec-92 15:07  TORVTWU 1.10.\xE2"
-                                "1 Down.\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log_text.find(log + "15-Dec-92 15:07  TORVTWU 1.10.\3421 Down.\r\n"),
+      std::string::npos)
       << Visible(log_text);
 }
 
@@ -300,8 +300,7 @@ TEST_F(BulletinRunTest, UncreatableFileStopsTheRun) {
   EXPECT_FALSE(dir_.Exists("MONTH.ASC"));
   const std::string log = dir_.Read("torv.log");
   EXPECT_NE(log.find("15-Dec-92 15:07  Error Writing NOWHERE\\TODAY.ASC\r\n"
-                     "15-Dec-92 15:07  TORVTWU 1.10.\xE2"
-                     "1 Down.\r\n"),
+                     "15-Dec-92 15:07  TORVTWU 1.10.\3421 Down.\r\n"),
             std::string::npos)
       << Visible(log);
 }

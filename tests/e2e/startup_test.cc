@@ -17,8 +17,10 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"torvtext", TORVTEXT_BINARY, "torvtext_usage.txt", "torvtext_nothing_to_do.txt"},
-    {"torvutil", TORVUTIL_BINARY, "torvutil_usage.txt", "torvutil_nothing_to_do.txt"},
+    {"torvtext", TORVTEXT_BINARY, "torvtext_usage.txt",
+     "torvtext_nothing_to_do.txt"},
+    {"torvutil", TORVUTIL_BINARY, "torvutil_usage.txt",
+     "torvutil_nothing_to_do.txt"},
 };
 
 class StartupTest : public ::testing::TestWithParam<Program> {
@@ -112,7 +114,9 @@ TEST_P(StartupTest, TerminalConsoleIsColouredUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest,
                          ::testing::ValuesIn(kPrograms),
-                         [](const auto& param_info) { return param_info.param.name; });
+                         [](const auto& param_info) {
+                           return param_info.param.name;
+                         });
 
 }  // namespace
 }  // namespace torv::testing

@@ -35,8 +35,8 @@ class TorvTextTest : public ::testing::Test {
 };
 
 // Starts the named blocks anew on `today`, as the roll-over does.
-TorvRecord Rolled(TorvRecord record, DayNumber today, bool daily,
-                  bool monthly, bool weekly, bool yearly) {
+TorvRecord Rolled(TorvRecord record, DayNumber today, bool daily, bool monthly,
+                  bool weekly, bool yearly) {
   PeriodCounters fresh;
   fresh.start_date = today;
   if (daily) {
@@ -86,15 +86,16 @@ TEST_P(RollOverTest, DatabaseChangesOnlyInRolledBlocksAndRunDate) {
   RunResult run = Run({"torv.cfg", "/BOOKKEEPING"}, c.moment);
   ASSERT_EQ(run.status, 0) << run.out << run.err;
 
-  HeaderRecord expected_header = Rolled(header, c.today, c.daily,
-                                        c.header_monthly, c.weekly, c.yearly);
+  HeaderRecord expected_header =
+      Rolled(header, c.today, c.daily, c.header_monthly, c.weekly, c.yearly);
   expected_header.SetRunDate(c.today);
   std::vector<AreaRecord> expected_areas;
   for (const AreaRecord& area : areas) {
     expected_areas.push_back(
         Rolled(area, c.today, c.daily, c.monthly, c.weekly, c.yearly));
   }
-  EXPECT_EQ(dir_.Read("TORV.DAT"), TorvDatBytes(expected_header, expected_areas));
+  EXPECT_EQ(dir_.Read("TORV.DAT"),
+            TorvDatBytes(expected_header, expected_areas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Calendar, RollOverTest,
@@ -105,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Calendar, RollOverTest,
 
 TEST_F(TorvTextTest, BookkeepingRunConsoleAndLog) {
   DayNumber yesterday = Day(14, 12, 1992);
-  dir_.Write("TORV.DAT",
-             TorvDatBytes(Record("", yesterday, 5),
-                          {Record("A", yesterday, 1), Record("B", yesterday, 2)}));
+  dir_.Write("TORV.DAT", TorvDatBytes(Record("", yesterday, 5),
+                                      {Record("A", yesterday, 1),
+                                       Record("B", yesterday, 2)}));
   RunResult run = Run({"torv.cfg", "-foo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, Golden("torvtext_bookkeeping.txt")) << Visible(run.out);
@@ -146,8 +147,8 @@ TEST_F(TorvTextTest, DamagedDatabasesStopInOrder) {
   DayNumber today = Day(15, 12, 1992);
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string full = TorvDatBytes(Record("", today, 5),
-                                    {Record("A", today, 1), Record("B", today, 2)});
+    std::string full = TorvDatBytes(
+        Record("", today, 5), {Record("A", today, 1), Record("B", today, 2)});
     dir_.Write("TORV.DAT", full.substr(0, c.size));
     dir_.Write("torv.log", "");
     RunResult run = Run({"torv.cfg", "/WRITEAREA"});
@@ -158,7 +159,7 @@ TEST_F(TorvTextTest, DamagedDatabasesStopInOrder) {
     std::string log = dir_.Read("torv.log");
     std::string stamp = "> 15-Dec 15:07:09 TORVTWU ";
     EXPECT_NE(log.find(stamp + c.log_message + "\r\n" + stamp +
-                       "TORVTWU 1.10.\xE2" "1 Down.\r\n"),
+                       "TORVTWU 1.10.\3421 Down.\r\n"),
               std::string::npos)
         << Visible(log);
   }

@@ -240,7 +240,10 @@ TEST_P(TorvUtilSampleTest, PutsTheSampleBbsRight) {
 const SampleCase kSampleCases[] = {
     {"GroupCheck", {"/GROUPCHECK"}, true, false, ""},
     {"PassthruCheck", {"-passthrucheck"}, false, true, ""},
-    {"Both", {"/GROUPCHECK", "/PASSTHRUCHECK"}, true, true,
+    {"Both",
+     {"/GROUPCHECK", "/PASSTHRUCHECK"},
+     true,
+     true,
      "torvutil_sample.txt"},
 };
 

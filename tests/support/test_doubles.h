@@ -87,8 +87,17 @@ class TempDir {
 };
 
 // The operations of a FileSystem and its Files, for fault injection.
-enum class FsOp { kOpen, kRead, kWrite, kSeek, kSize, kSync, kClose,
-                  kDelete, kReplace };
+enum class FsOp {
+  kOpen,
+  kRead,
+  kWrite,
+  kSeek,
+  kSize,
+  kSync,
+  kClose,
+  kDelete,
+  kReplace
+};
 
 // Forwards to another FileSystem; the n-th call (counting from 1) of a
 // chosen operation fails with a chosen DOS error number instead of running.

@@ -11,7 +11,7 @@
 namespace torv::testing {
 namespace {
 
-const char kVersion[] = "TORVTWU 1.10.\xE2" "1";
+const char kVersion[] = "TORVTWU 1.10.\3421";
 
 struct StyleCase {
   int style;
@@ -22,22 +22,22 @@ struct StyleCase {
 const StyleCase kStyles[] = {
     {0,
      "\r\n"
-     "----------  Tue 15 Dec, TORVTWU 1.10.\xE2" "1\r\n"
+     "----------  Tue 15 Dec, TORVTWU 1.10.\3421\r\n"
      "# 14:05:09  Nothing to do\r\n"
-     "# 14:05:09  TORVTWU 1.10.\xE2" "1 Down.\r\n"},
+     "# 14:05:09  TORVTWU 1.10.\3421 Down.\r\n"},
     {1,
-     "> 15-Dec 14:05:09 TORVTWU TORVTWU 1.10.\xE2" "1\r\n"
+     "> 15-Dec 14:05:09 TORVTWU TORVTWU 1.10.\3421\r\n"
      "> 15-Dec 14:05:09 TORVTWU Nothing to do\r\n"
-     "> 15-Dec 14:05:09 TORVTWU TORVTWU 1.10.\xE2" "1 Down.\r\n"},
+     "> 15-Dec 14:05:09 TORVTWU TORVTWU 1.10.\3421 Down.\r\n"},
     {2,
      "15-Dec-92 14:05 **************************************************\r\n"
-     "15-Dec-92 14:05  TORVTWU 1.10.\xE2" "1\r\n"
+     "15-Dec-92 14:05  TORVTWU 1.10.\3421\r\n"
      "15-Dec-92 14:05  Nothing to do\r\n"
-     "15-Dec-92 14:05  TORVTWU 1.10.\xE2" "1 Down.\r\n"},
+     "15-Dec-92 14:05  TORVTWU 1.10.\3421 Down.\r\n"},
     {3,
-     "12/15/92 14:05  TORVTWU 1.10.\xE2" "1\r\n"
+     "12/15/92 14:05  TORVTWU 1.10.\3421\r\n"
      "12/15/92 14:05  Nothing to do\r\n"
-     "12/15/92 14:05  TORVTWU 1.10.\xE2" "1 Down.\r\n"},
+     "12/15/92 14:05  TORVTWU 1.10.\3421 Down.\r\n"},
     {5, ""},
 };
 
@@ -67,7 +67,8 @@ TEST_F(ActivityLogTest, WorkedExampleInEveryStyle) {
 TEST_F(ActivityLogTest, AppendsToExistingLog) {
   dir_.Write("torv.log", "earlier\r\n");
   MakeLog("torv.log", 3).LogLine("Nothing to do");
-  EXPECT_EQ(dir_.Read("torv.log"), "earlier\r\n12/15/92 14:05  Nothing to do\r\n");
+  EXPECT_EQ(dir_.Read("torv.log"),
+            "earlier\r\n12/15/92 14:05  Nothing to do\r\n");
 }
 
 TEST_F(ActivityLogTest, EmptyNameTouchesNothing) {

@@ -3,8 +3,8 @@
 #include "common/posix_platform.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/test_doubles.h"

@@ -63,8 +63,9 @@ TEST_P(ProgramTest, QuestionOptionAfterOtherOptionsStillShowsUsage) {
 
 TEST_P(ProgramTest, ConfigurationErrorScreen) {
   EXPECT_EQ(Run({"No Such.cfg", "/WRITEAREA"}), 0);
-  std::string expected_tail = std::string("{7}\xFE{12} Error reading No Such.cfg\n") +
-                              "{7}" + GetParam().down_line + "\n\n{-}";
+  std::string expected_tail =
+      std::string("{7}\xFE{12} Error reading No Such.cfg\n") + "{7}" +
+      GetParam().down_line + "\n\n{-}";
   const std::string& shown = console_.coloured();
   ASSERT_GE(shown.size(), expected_tail.size());
   EXPECT_EQ(shown.substr(shown.size() - expected_tail.size()), expected_tail)

@@ -146,8 +146,8 @@ TEST_F(AreaReportTest, DailyExampleTitleBlockAndRows) {
   const std::vector<std::string> lines = Lines(kPeriodDaily);
   const std::vector<std::string> expected = {
       "",
-      "               TORV Textfile Writing Utility (TORVTWU) v1.10.\xE2"
-      "1                ",
+      "               TORV Textfile Writing Utility (TORVTWU) v1.10.\3421      "
+      "          ",
       "\xDA" + std::string(77, '\xC4') + "\xBF",
       "\xB3           Daily Non-Passthru Echomail Statistics for: Example BBS"
       "           \xB3",

@@ -107,8 +107,7 @@ TEST_F(ReportFileTest, FileThatCannotBeCreatedStopsTheRun) {
             "{7}\xFE TORV Down.\n");
   EXPECT_EQ(h_.dir.Read("torv.log"),
             "15-Dec-92 15:07  Error Writing nowhere/LASTRUN.AVT\r\n"
-            "15-Dec-92 15:07  TORVTWU 1.10.\xE2"
-            "1 Down.\r\n");
+            "15-Dec-92 15:07  TORVTWU 1.10.\3421 Down.\r\n");
 }
 
 TEST_F(ReportFileTest, FailedWriteOrCloseIsAnUncheckedFailure) {

@@ -24,8 +24,7 @@
 namespace torv::testing {
 
 inline constexpr char kReportTitle[] =
-    "TORV Textfile Writing Utility (TORVTWU) v1.10.\xE2"
-    "1";
+    "TORV Textfile Writing Utility (TORVTWU) v1.10.\3421";
 
 struct ReportHarness {
   // After the banner the console writes in colour 7.
@@ -37,13 +36,7 @@ struct ReportHarness {
   FaultyFileSystem report_files{files};
   FakeConsole console;
   FixedClock clock{1992, 12, 15, 15, 7, 9};
-  ActivityLog log{files,
-                  clock,
-                  "torv.log",
-                  2,
-                  "TORVTWU",
-                  "TORVTWU 1.10.\xE2"
-                  "1"};
+  ActivityLog log{files, clock, "torv.log", 2, "TORVTWU", "TORVTWU 1.10.\3421"};
   ProgramConfig config;
   std::array<std::string, 27> group_names;
   HeaderRecord header = FreshHeader(DateToDayNumber(15, 12, 1992));

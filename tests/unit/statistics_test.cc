@@ -26,31 +26,31 @@ PeriodCounters Fresh(DayNumber today) {
 
 struct RollCase {
   const char* name;
-  DayNumber last;   // every block's StartDate before the run
+  DayNumber last;  // every block's StartDate before the run
   DayNumber today;
   RecordKind kind;
   bool daily, monthly, weekly, yearly;  // which blocks start anew
 };
 
 const RollCase kRollCases[] = {
-    {"same day", Day(15, 12, 1992), Day(15, 12, 1992), RecordKind::kArea,
-     false, false, false, false},
+    {"same day", Day(15, 12, 1992), Day(15, 12, 1992), RecordKind::kArea, false,
+     false, false, false},
     {"Monday after Saturday", Day(12, 12, 1992), Day(14, 12, 1992),
      RecordKind::kArea, true, false, false, false},
     {"Sunday after Saturday", Day(12, 12, 1992), Day(13, 12, 1992),
      RecordKind::kArea, true, false, true, false},
     {"second run on a Sunday", Day(13, 12, 1992), Day(13, 12, 1992),
      RecordKind::kArea, false, false, false, false},
-    {"new month", Day(30, 11, 1992), Day(1, 12, 1992), RecordKind::kArea,
-     true, true, false, false},
+    {"new month", Day(30, 11, 1992), Day(1, 12, 1992), RecordKind::kArea, true,
+     true, false, false},
     {"area: March after March a year before", Day(10, 3, 1992),
      Day(10, 3, 1993), RecordKind::kArea, true, true, false, true},
     {"header: March after March a year before", Day(10, 3, 1992),
      Day(10, 3, 1993), RecordKind::kHeader, true, false, false, true},
     {"daily start in the future", Day(16, 12, 1992), Day(15, 12, 1992),
      RecordKind::kArea, true, false, false, false},
-    {"start date 0 on a Sunday", 0, Day(13, 12, 1992), RecordKind::kArea,
-     true, true, true, true},
+    {"start date 0 on a Sunday", 0, Day(13, 12, 1992), RecordKind::kArea, true,
+     true, true, true},
 };
 
 TEST(CheckRollOverTest, StartsExactlyTheBlocksWhosePeriodHasPassed) {
@@ -87,7 +87,7 @@ TEST(CheckRollOverTest, YesterdayKeepsAnOldDailyStartAfterMissedRuns) {
 TEST(CorrectedGroupTest, OnlyLettersAndQuestionMarkSurvive) {
   struct {
     char in, out;
-  } cases[] = {{'A', 'A'}, {'Z', 'Z'}, {'?', '?'}, {'[', '?'}, {'@', '?'},
+  } cases[] = {{'A', 'A'}, {'Z', 'Z'}, {'?', '?'},    {'[', '?'}, {'@', '?'},
                {'a', '?'}, {'5', '?'}, {'\xFE', '?'}, {'>', '?'}};
   for (const auto& c : cases) EXPECT_EQ(CorrectedGroup(c.in), c.out) << c.in;
 }

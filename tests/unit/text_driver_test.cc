@@ -109,12 +109,12 @@ TEST_F(TextDriverTest, RunWritesBackOnlyRolledBlocksAndRunDate) {
   std::vector<std::string> lines = console_.Lines();
   EXPECT_EQ(lines[3], "\xFE Reading Statistical Information from Disk.");
   EXPECT_EQ(lines[4], "\xFE Reading Record: 3 of 3");
-  EXPECT_EQ(lines[5], "\xFE TORVTWU 1.10.\xE2" "1 done.");
+  EXPECT_EQ(lines[5], "\xFE TORVTWU 1.10.\3421 done.");
   EXPECT_EQ(console_.Colour(), kTerminalDefaultColour);
   EXPECT_EQ(Log(),
-            "12/15/92 15:07  TORVTWU 1.10.\xE2" "1\r\n"
+            "12/15/92 15:07  TORVTWU 1.10.\3421\r\n"
             "12/15/92 15:07  Reading Statistical Information from Disk.\r\n"
-            "12/15/92 15:07  TORVTWU 1.10.\xE2" "1 Down.\r\n");
+            "12/15/92 15:07  TORVTWU 1.10.\3421 Down.\r\n");
 }
 
 TEST_F(TextDriverTest, MissingDatabaseIsNotCreated) {
@@ -124,8 +124,9 @@ TEST_F(TextDriverTest, MissingDatabaseIsNotCreated) {
               "\xFE Statistical *NOT* file found.  Creating new one.");
     EXPECT_FALSE(dir_.Exists("TORV.DAT"));
   }
-  EXPECT_NE(Log().find("  Statistical *NOT* file found.  Creating new one.\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Log().find("  Statistical *NOT* file found.  Creating new one.\r\n"),
+      std::string::npos);
 }
 
 struct StopCase {
@@ -139,8 +140,16 @@ struct StopCase {
 TEST_F(TextDriverTest, DatabaseStopPaths) {
   const std::string reading = "\xFE Reading Statistical Information from Disk.";
   const StopCase cases[] = {
-      {"header only", 250, {"{7}\xFE No Data to list"}, "\xFE No Data to list", 0},
-      {"empty file", 0, {"{12}\xFE Error Reading TORV.DAT"}, "Error Reading TORV.DAT", 0},
+      {"header only",
+       250,
+       {"{7}\xFE No Data to list"},
+       "\xFE No Data to list",
+       0},
+      {"empty file",
+       0,
+       {"{12}\xFE Error Reading TORV.DAT"},
+       "Error Reading TORV.DAT",
+       0},
       {"trailing piece",
        3 * 250 + 100,
        {"{7}" + reading, "\xFE Reading Record: 2 of 2",
@@ -158,7 +167,8 @@ TEST_F(TextDriverTest, DatabaseStopPaths) {
 
     std::string expected_tail;
     for (const std::string& line : c.console_tail) expected_tail += line + "\n";
-    const std::string down = c.records_rolled > 0 ? "TORV Down." : "TORVTWU Down.";
+    const std::string down =
+        c.records_rolled > 0 ? "TORV Down." : "TORVTWU Down.";
     expected_tail += "{-}\xFE " + down + "\n";
     const std::string& shown = console_.coloured();
     ASSERT_GE(shown.size(), expected_tail.size());
@@ -167,7 +177,7 @@ TEST_F(TextDriverTest, DatabaseStopPaths) {
 
     std::string log = Log();
     EXPECT_NE(log.find("12/15/92 15:07  " + std::string(c.log_message) +
-                       "\r\n12/15/92 15:07  TORVTWU 1.10.\xE2" "1 Down.\r\n"),
+                       "\r\n12/15/92 15:07  TORVTWU 1.10.\3421 Down.\r\n"),
               std::string::npos)
         << log;
 
@@ -195,13 +205,16 @@ class DenyDatabase : public FileSystem {
   explicit DenyDatabase(FileSystem& target) : target_(target) {}
   Status Open(const std::string& path, OpenMode mode,
               std::unique_ptr<File>* file) override {
-    if (path.ends_with("TORV.DAT")) return Status::Error(kDosAccessDenied, path);
+    if (path.ends_with("TORV.DAT"))
+      return Status::Error(kDosAccessDenied, path);
     return target_.Open(path, mode, file);
   }
   bool FileExists(const std::string& path) override {
     return target_.FileExists(path);
   }
-  Status Delete(const std::string& path) override { return target_.Delete(path); }
+  Status Delete(const std::string& path) override {
+    return target_.Delete(path);
+  }
   Status Replace(const std::string& from, const std::string& to) override {
     return target_.Replace(from, to);
   }

@@ -144,11 +144,14 @@ TEST_F(TorvTextTest, DamagedDatabasesStopInOrder) {
        "\u25A0 TORV Down.\n",
        "Error Reading TORV.DAT"},
   };
+  DayNumber yesterday = Day(14, 12, 1992);
   DayNumber today = Day(15, 12, 1992);
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string full = TorvDatBytes(
-        Record("", today, 5), {Record("A", today, 1), Record("B", today, 2)});
+    HeaderRecord header = Record("", yesterday, 5);
+    std::vector<AreaRecord> areas = {Record("A", yesterday, 1),
+                                     Record("B", yesterday, 2)};
+    std::string full = TorvDatBytes(header, areas);
     dir_.Write("TORV.DAT", full.substr(0, c.size));
     dir_.Write("torv.log", "");
     RunResult run = Run({"torv.cfg", "/WRITEAREA"});
@@ -162,6 +165,19 @@ TEST_F(TorvTextTest, DamagedDatabasesStopInOrder) {
                        "TORVTWU 1.10.\3421 Down.\r\n"),
               std::string::npos)
         << Visible(log);
+
+    // Only a database with areas gets its header rolled and written back,
+    // and the areas before the damaged piece keep their roll-over.
+    std::string expected = full.substr(0, c.size);
+    if (c.size > 250) {
+      HeaderRecord rolled = Rolled(header, today, true, false, false, false);
+      rolled.SetRunDate(today);
+      expected =
+          TorvDatBytes(rolled,
+                       {Rolled(areas[0], today, true, false, false, false)}) +
+          full.substr(500, c.size - 500);
+    }
+    EXPECT_EQ(dir_.Read("TORV.DAT"), expected);
   }
 }
 

@@ -1,0 +1,99 @@
+// Fuzz target: the input as GEcho's AREAFILE.GE, read into the area list,
+// which is then indexed by echotag.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/config.h"
+#include "common/status.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/memory_file_system.h"
+#include "tests/support/test_doubles.h"
+#include "utility/gecho_areas.h"
+
+namespace {
+
+using torv::GEchoArea;
+using torv::GEchoAreaList;
+
+// The reference lookup: the first area in file order whose tag equals the
+// echotag when both are upper-cased. upper_tags holds the areas' tags
+// upper-cased, in the same order.
+const GEchoArea* FindByWalk(const GEchoAreaList& areas,
+                            const std::vector<std::string>& upper_tags,
+                            std::string_view echo_tag) {
+  const std::string wanted = torv::UpperCaseText(echo_tag);
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (upper_tags[i] == wanted) return &areas[i];
+  }
+  return nullptr;
+}
+
+std::string LowerCaseAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// True when the header is one the reader must refuse: too short, or with a
+// stride of 0 in 16-bit arithmetic.
+bool HeaderIsRefused(std::string_view bytes) {
+  if (bytes.size() < torv::kAreaFileHeaderSize) return true;
+  auto field = [&](std::size_t offset) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[offset])) |
+           static_cast<unsigned>(static_cast<unsigned char>(bytes[offset + 1]))
+               << 8;
+  };
+  return ((field(2) + 9 * field(4)) & 0xFFFFu) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  torv::fuzzing::MemoryFileSystem files;
+  files.Add(std::string(torv::kAreaFileGeName), bytes);
+  torv::testing::FakeConsole console;
+
+  GEchoAreaList areas;
+  try {
+    areas = torv::ReadGEchoAreaFile(files, console, "");
+  } catch (const torv::ExitRequest& exit) {
+    FUZZ_CHECK(exit.status() == 255);
+    FUZZ_CHECK(HeaderIsRefused(bytes));
+    FUZZ_CHECK(!console.text().empty());
+    return 0;
+  }
+  FUZZ_CHECK(!HeaderIsRefused(bytes));
+
+  for (const GEchoArea& area : areas) {
+    FUZZ_CHECK(area.echo_tag.size() <= torv::kGEchoEchoTagLength);
+    FUZZ_CHECK(area.echo_tag.find('\0') == std::string::npos);
+    FUZZ_CHECK(area.passthru == 0 || area.passthru == 1);
+  }
+
+  std::vector<std::string> upper_tags;
+  for (const GEchoArea& area : areas) {
+    upper_tags.push_back(torv::UpperCaseText(area.echo_tag));
+  }
+  const torv::GEchoAreaIndex index(areas);
+  FUZZ_CHECK(index.Find("") == FindByWalk(areas, upper_tags, ""));
+  // Every walk covers the whole list, so duplicates anywhere count; the
+  // tags looked up are those of the first areas only, which keeps a file
+  // of thousands of tiny records fast to check.
+  constexpr std::size_t kAreasLookedUp = 32;
+  for (std::size_t i = 0; i < areas.size() && i < kAreasLookedUp; ++i) {
+    const std::string& tag = areas[i].echo_tag;
+    FUZZ_CHECK(index.Find(tag) != nullptr);
+    for (const std::string& variant :
+         {tag, LowerCaseAscii(tag), upper_tags[i], tag + "X", tag + " ",
+          tag.substr(0, tag.size() / 2)}) {
+      FUZZ_CHECK(index.Find(variant) == FindByWalk(areas, upper_tags, variant));
+    }
+  }
+  return 0;
+}

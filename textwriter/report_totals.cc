@@ -47,6 +47,23 @@ std::string HeadingDate(const HeaderRecord& header, ReportPeriod period) {
   return FormatDate(kDatePicture, header.Period(period).start_date);
 }
 
+// The nine count lines of the full blocks, the same in both.
+void WriteAllCounts(ReportFile& file, const ReportTotals& t) {
+  WriteCount(file, t.areas_with_mail, " total areas with mail.");
+  WriteCount(file, t.passthru_areas_with_mail, " passthru areas with mail.");
+  WriteCount(file, t.non_passthru_areas_with_mail,
+             " non-passthru areas with mail.");
+  WriteCount(file, t.messages_total, " total messages processed.");
+  WriteCount(file, t.passthru_messages,
+             " messages processed in passthru areas.");
+  WriteCount(file, t.non_passthru_messages,
+             " messages processed in non-passthru areas.");
+  WriteCount(file, t.dupes_total, " dupes received total.");
+  WriteCount(file, t.passthru_dupes, " dupes received in passthru areas.");
+  WriteCount(file, t.non_passthru_dupes,
+             " dupes received in non-passthru areas.");
+}
+
 }  // namespace
 
 void ReportTotals::CountRow(bool passthru_class, std::int32_t messages,
@@ -92,19 +109,7 @@ void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
     WriteCount(file, t.non_passthru_dupes, " dupes received total.");
     return;
   }
-  WriteCount(file, t.areas_with_mail, " total areas with mail.");
-  WriteCount(file, t.passthru_areas_with_mail, " passthru areas with mail.");
-  WriteCount(file, t.non_passthru_areas_with_mail,
-             " non-passthru areas with mail.");
-  WriteCount(file, t.messages_total, " total messages processed.");
-  WriteCount(file, t.passthru_messages,
-             " messages processed in passthru areas.");
-  WriteCount(file, t.non_passthru_messages,
-             " messages processed in non-passthru areas.");
-  WriteCount(file, t.dupes_total, " dupes received total.");
-  WriteCount(file, t.passthru_dupes, " dupes received in passthru areas.");
-  WriteCount(file, t.non_passthru_dupes,
-             " dupes received in non-passthru areas.");
+  WriteAllCounts(file, t);
 }
 
 void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
@@ -127,19 +132,7 @@ void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
                  " total average dupes processed per day.");
     return;
   }
-  WriteCount(file, t.areas_with_mail, " total areas with mail.");
-  WriteCount(file, t.passthru_areas_with_mail, " passthru areas with mail.");
-  WriteCount(file, t.non_passthru_areas_with_mail,
-             " non-passthru areas with mail.");
-  WriteCount(file, t.messages_total, " total messages processed.");
-  WriteCount(file, t.passthru_messages,
-             " messages processed in passthru areas.");
-  WriteCount(file, t.non_passthru_messages,
-             " messages processed in non-passthru areas.");
-  WriteCount(file, t.dupes_total, " dupes received total.");
-  WriteCount(file, t.passthru_dupes, " dupes received in passthru areas.");
-  WriteCount(file, t.non_passthru_dupes,
-             " dupes received in non-passthru areas.");
+  WriteAllCounts(file, t);
   WriteAverage(file, t.messages_total, day_count,
                " total average messages processed per day.");
   WriteAverage(file, t.passthru_messages, day_count,

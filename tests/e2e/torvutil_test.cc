@@ -15,21 +15,13 @@
 namespace torv::testing {
 namespace {
 
-// Areas with every field set, so that a changed byte anywhere shows.
+// An area with every byte set (see FilledAreaSpec), so that a pass
+// changing any byte but the corrected one shows in the file.
 AreaRecord Area(const std::string& tag, char group, std::uint8_t passthru,
                 std::uint16_t number) {
-  AreaSpec spec;
-  spec.echotag = tag;
+  AreaSpec spec = FilledAreaSpec(tag, 146000, number);
   spec.group = group;
   spec.passthru = passthru;
-  spec.area_number = number;
-  for (ReportPeriod p : kAllPeriods) {
-    spec.periods[p] = {143000 - p, {number, p, -1, 0}, 50 * number + p, p};
-  }
-  spec.first_date = 142000;
-  spec.run_date = 143000;
-  spec.reserved = {9, 8, 7, 6, 5, static_cast<std::uint8_t>(number)};
-  spec.echotag_slack = '\xB0';
   return MakeArea(spec);
 }
 

@@ -39,6 +39,7 @@ AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
   spec.first_date = start - 30;
   spec.run_date = start - 1;
   spec.reserved = {9, 8, 7, 6, 5, 4};
+  spec.echotag_slack = '\xB0';
   for (ReportPeriod p : kAllPeriods) {
     spec.periods[p].start_date = start;
     spec.periods[p].other_counts = {seed, p, -seed, 1 << p};

@@ -44,8 +44,8 @@ struct AreaSpec {
 
 TorvRecord MakeArea(const AreaSpec& spec);
 
-// An area whose every field and reserved byte is set, every block begun on
-// `start` with counters derived from `seed`, so that a byte changed by
+// An area whose every field, slack and reserved byte is set, every block begun
+// on `start` with counters derived from `seed`, so that a byte changed by
 // mistake shows when files are compared.
 AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
                         std::int32_t seed);

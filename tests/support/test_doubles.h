@@ -11,8 +11,23 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/status.h"
 
 namespace torv::testing {
+
+// Runs fn and gives the exit status the run would end with: that of an
+// ExitRequest, the DOS number of an IoFailure, or -1 when fn returned.
+template <typename Fn>
+int ExitStatusOf(Fn&& fn) {
+  try {
+    fn();
+  } catch (const ExitRequest& request) {
+    return request.status();
+  } catch (const IoFailure& failure) {
+    return failure.status().code();
+  }
+  return -1;
+}
 
 // Records console output as code page 437 text. A progress line is
 // recorded as it ends: prefix and final counter.

@@ -19,23 +19,13 @@ namespace {
 
 using Pass = void (*)(FileSystem&, Console&, const ProgramConfig&);
 
-// An area whose every field, slack and reserved byte is set, so that a pass
+// An area with every byte set (see FilledAreaSpec), so that a pass
 // changing any byte but the corrected one shows in the file.
 AreaRecord Area(const std::string& tag, char group, std::uint8_t passthru,
                 std::uint16_t number) {
-  AreaSpec spec;
-  spec.echotag = tag;
+  AreaSpec spec = FilledAreaSpec(tag, 146000, number);
   spec.group = group;
   spec.passthru = passthru;
-  spec.area_number = number;
-  for (ReportPeriod p : kAllPeriods) {
-    spec.periods[p] = {146000 + number, {p, -p, number, 7}, 100 * p, p};
-  }
-  spec.first_date = 145000;
-  spec.run_date = 146000 + number;
-  spec.reserved = {0xDE, 0xAD, static_cast<std::uint8_t>(number),
-                   0,    0xBE, 0xEF};
-  spec.echotag_slack = '#';
   return MakeArea(spec);
 }
 
@@ -67,14 +57,7 @@ class ConsistencyPassTest : public ::testing::Test {
   // Runs a pass; returns the exit status it stopped with, or -1 when it
   // returned.
   int RunStatus(Pass pass) {
-    try {
-      pass(files_, console_, config_);
-    } catch (const ExitRequest& request) {
-      return request.status();
-    } catch (const IoFailure& failure) {
-      return failure.status().code();
-    }
-    return -1;
+    return ExitStatusOf([&] { pass(files_, console_, config_); });
   }
 
   TempDir dir_;

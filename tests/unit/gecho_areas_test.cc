@@ -36,12 +36,8 @@ class ReadGEchoAreaFileTest : public ::testing::Test {
 
   // The exit status the reader stopped with, or -1 when it returned.
   int ReadStatus(const std::string& gecho_path) {
-    try {
-      ReadGEchoAreaFile(files_, console_, gecho_path);
-    } catch (const ExitRequest& request) {
-      return request.status();
-    }
-    return -1;
+    return testing::ExitStatusOf(
+        [&] { ReadGEchoAreaFile(files_, console_, gecho_path); });
   }
 
   testing::TempDir dir_;

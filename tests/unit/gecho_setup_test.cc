@@ -46,12 +46,8 @@ class ReadGEchoSetupTest : public ::testing::Test {
 
   // Reads SETUP.GE and returns the exit status it stopped with, or -1.
   int ReadStatus(const std::string& gecho_path) {
-    try {
-      ReadGEchoSetup(files_, console_, gecho_path, true);
-    } catch (const ExitRequest& request) {
-      return request.status();
-    }
-    return -1;
+    return testing::ExitStatusOf(
+        [&] { ReadGEchoSetup(files_, console_, gecho_path, true); });
   }
 
   testing::TempDir dir_;
@@ -124,12 +120,9 @@ TEST_F(ReadGEchoSetupTest, NeedsTheFirst4930BytesOnly) {
       EXPECT_EQ(setup.group_names[1], "Alpha");
       EXPECT_EQ(console.text(), "");
     } else {
-      try {
-        ReadGEchoSetup(files_, console, "gecho/", true);
-        ADD_FAILURE() << "no ExitRequest";
-      } catch (const ExitRequest& request) {
-        EXPECT_EQ(request.status(), 255);
-      }
+      EXPECT_EQ(testing::ExitStatusOf(
+                    [&] { ReadGEchoSetup(files_, console, "gecho/", true); }),
+                255);
       EXPECT_EQ(console.text(), "\xFE Error reading SETUP.GE\n");
     }
   }

@@ -96,12 +96,10 @@ TEST_F(ReportFileTest, CreationTruncatesAnExistingFileAtOnce) {
 TEST_F(ReportFileTest, FileThatCannotBeCreatedStopsTheRun) {
   h_.FileName(kPeriodLastRun, kFlavourAvatar) = "nowhere/LASTRUN.AVT";
   ReportContext context = h_.Context();
-  try {
-    CreateReportFile(context, kPeriodLastRun, kFlavourAvatar);
-    FAIL() << "the run goes on";
-  } catch (const ExitRequest& exit) {
-    EXPECT_EQ(exit.status(), 0);
-  }
+  EXPECT_EQ(ExitStatusOf([&] {
+              CreateReportFile(context, kPeriodLastRun, kFlavourAvatar);
+            }),
+            0);
   EXPECT_EQ(h_.console.coloured(),
             "{12}\xFE Error Writing nowhere/LASTRUN.AVT\n"
             "{7}\xFE TORV Down.\n");

@@ -17,9 +17,12 @@
 #include <string_view>
 
 #include "common/platform.h"
-#include "common/text.h"
 
 namespace torv {
+
+// A date as a count of days, day 0 = 1 January 1600; kNoDate is no date.
+using DayNumber = std::int32_t;
+inline constexpr DayNumber kNoDate = -1;
 
 // A time of day as seconds since midnight; kNoTime is no time at all.
 inline constexpr std::int32_t kNoTime = -1;

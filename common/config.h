@@ -1,5 +1,4 @@
-// The keyword configuration file shared by both programs, and the small text
-// helpers it is built on (word splitting, upper-casing, number conversion).
+// The keyword configuration file shared by the programs.
 //
 // Each line holds a keyword and its value, separated by blanks. Keys a
 // program does not know, and lines whose first word is no key, are ignored,
@@ -12,36 +11,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/groups.h"
+#include "common/periods.h"
 #include "common/platform.h"
 
 namespace torv {
-
-// Upper-cases one code page 437 byte: "a" to "z" and the accented small
-// letters of the PC character set.
-char UpperCaseChar(char c);
-// UpperCaseChar applied to every byte.
-std::string UpperCaseText(std::string_view text);
-
-// The n-th word (1-based) of text, where words are runs of characters not in
-// delimiters; empty when text has fewer than n words.
-std::string NthWord(int n, std::string_view text, std::string_view delimiters);
-// The 1-based position of the first character of the n-th word, 0 when
-// there is none.
-int NthWordStart(int n, std::string_view text, std::string_view delimiters);
-
-struct IntegerConversion {
-  bool success;
-  // On success the low 16 bits of the number, else the 1-based position of
-  // the first character that could not be used.
-  std::uint16_t value;
-};
-
-// Converts a whole number: an optional "+" or "-", then decimal digits or
-// "$" and hexadecimal digits. Blanks around the number are dropped first;
-// a failure position counts in the text without them.
-IntegerConversion TextToInteger(std::string_view text);
 
 enum class ProgramKind {
   kTextWriter,  // knows every key
@@ -63,9 +40,25 @@ class ExcludeList {
   std::vector<std::string> entries_;
 };
 
-inline constexpr int kReportPeriodCount = 7;
-inline constexpr int kOutputFlavourCount = 3;
-inline constexpr int kGroupFlagCount = 27;
+// The bulletin file names, one per period and flavour. Empty: that bulletin
+// is not written.
+class ReportFiles {
+ public:
+  const std::string& Get(ReportPeriod period, OutputFlavour flavour) const {
+    return names_[Index(period, flavour)];
+  }
+  void Set(ReportPeriod period, OutputFlavour flavour, std::string name) {
+    names_[Index(period, flavour)] = std::move(name);
+  }
+  bool operator==(const ReportFiles&) const = default;
+
+ private:
+  static std::size_t Index(ReportPeriod period, OutputFlavour flavour) {
+    return static_cast<std::size_t>((period - 1) * kFlavourCount +
+                                    (flavour - 1));
+  }
+  std::array<std::string, kPeriodCount * kFlavourCount> names_;
+};
 
 // The settings of the configuration file. The member initialisers are the
 // values of keys the file does not give.
@@ -79,13 +72,10 @@ struct ProgramConfig {
   // Empty (the current directory) or ending in a directory separator.
   std::string gecho_path;
   std::string torv_path;
-  // Bulletin file names, indexed [period - 1][flavour - 1]: periods 1 Total,
-  // 2 Daily, 3 Monthly, 4 Weekly, 5 Yesterday, 6 Yearly, 7 LastRun; flavours
-  // 1 ANSI, 2 Avatar, 3 ASCII. Empty: that bulletin is not written.
-  std::array<std::array<std::string, kOutputFlavourCount>, kReportPeriodCount>
-      report_files;
-  // Index 0 for the no-group mark "?", 1 to 26 for the groups "A" to "Z".
-  std::array<bool, kGroupFlagCount> group_flags{};
+  ReportFiles report_files;
+  // Indexed by GroupIndex: 0 for the no-group mark "?", 1 to 26 for the
+  // groups "A" to "Z".
+  std::array<bool, kGroupCount> group_flags{};
   ExcludeList exclude_list;
   bool one_report = false;
   bool no_passthru = false;

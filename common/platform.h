@@ -12,19 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/colours.h"
 #include "common/status.h"
 
 namespace torv {
-
-// Text-mode colour numbers used by the programs.
-enum ConsoleColour : int {
-  kColourCyan = 3,
-  kColourLightGrey = 7,
-  kColourLightCyan = 11,
-  kColourLightRed = 12,
-  kColourYellow = 14,
-  kColourWhite = 15,
-};
 
 // The colour a console has before the program changes it. A terminal's
 // colour cannot be read back, so restoring it means resetting attributes.

@@ -12,41 +12,11 @@
 #include <ctime>
 #include <vector>
 
+#include "common/cp437.h"
+
 namespace torv {
 
 namespace {
-
-// Unicode code points of the code page 437 bytes 0x80 to 0xFF.
-constexpr char32_t kCp437High[128] = {
-    0xC7,   0xFC,   0xE9,   0xE2,   0xE4,   0xE0,   0xE5,   0xE7,   0xEA,
-    0xEB,   0xE8,   0xEF,   0xEE,   0xEC,   0xC4,   0xC5,   0xC9,   0xE6,
-    0xC6,   0xF4,   0xF6,   0xF2,   0xFB,   0xF9,   0xFF,   0xD6,   0xDC,
-    0xA2,   0xA3,   0xA5,   0x20A7, 0x192,  0xE1,   0xED,   0xF3,   0xFA,
-    0xF1,   0xD1,   0xAA,   0xBA,   0xBF,   0x2310, 0xAC,   0xBD,   0xBC,
-    0xA1,   0xAB,   0xBB,   0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561,
-    0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B,
-    0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
-    0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518,
-    0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x3B1,  0xDF,   0x393,
-    0x3C0,  0x3A3,  0x3C3,  0xB5,   0x3C4,  0x3A6,  0x398,  0x3A9,  0x3B4,
-    0x221E, 0x3C6,  0x3B5,  0x2229, 0x2261, 0xB1,   0x2265, 0x2264, 0x2320,
-    0x2321, 0xF7,   0x2248, 0xB0,   0x2219, 0xB7,   0x221A, 0x207F, 0xB2,
-    0x25A0, 0xA0,
-};
-
-void AppendUtf8(char32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // Writes all bytes to a file descriptor; false on failure.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -64,16 +34,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 constexpr std::string_view kStandardOutput = "standard output";
 
 }  // namespace
-
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(byte < 0x80 ? byte : kCp437High[byte - 0x80], &out);
-  }
-  return out;
-}
 
 ConsoleMode DetectConsoleMode() {
   ConsoleMode mode;
@@ -113,10 +73,9 @@ void PosixConsole::Write(std::string_view text) {
     if (colour_ == kTerminalDefaultColour) {
       Emit("\x1b[0m");
     } else {
-      // Text-mode colours count blue before red, SGR counts red first.
       // Colours 0 to 7 become SGR 30 to 37, colours 8 to 15 SGR 90 to 97.
-      static constexpr int kSgrOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-      int sgr = kSgrOrder[colour_ & 7] + ((colour_ & 8) != 0 ? 90 : 30);
+      const int sgr = kSgrColourDigit[static_cast<std::size_t>(colour_ & 7)] +
+                      ((colour_ & 8) != 0 ? 90 : 30);
       Emit("\x1b[0;" + std::to_string(sgr) + "m");
     }
     shown_colour_ = colour_;

@@ -53,9 +53,6 @@ class PosixConsole : public Console {
   std::chrono::steady_clock::time_point last_draw_{};
 };
 
-// Converts code page 437 text to UTF-8. Bytes below 0x80 stay as they are.
-std::string Cp437ToUtf8(std::string_view text);
-
 // Files on the local file system. Relative names are taken relative to
 // base_dir (the current directory when it is empty).
 class PosixFileSystem : public FileSystem {

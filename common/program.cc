@@ -1,6 +1,10 @@
 // The console conventions and start-up shared by both programs.
 #include "common/program.h"
 
+#include <exception>
+#include <new>
+
+#include "common/cp437.h"
 #include "common/text.h"
 
 namespace torv {
@@ -96,6 +100,16 @@ int RunGuarded(Console& console, std::string_view program_name,
         std::string(program_name) + ": error " + std::to_string(status.code()) +
         " (" + DosErrorText(status.code()) + ") on " + status.file());
     return status.code();
+  } catch (const std::bad_alloc&) {
+    console.ReportFailure(std::string(program_name) + ": error " +
+                          std::to_string(kDosOtherFailure) +
+                          " (out of memory)");
+    return kDosOtherFailure;
+  } catch (const std::exception& error) {
+    console.ReportFailure(std::string(program_name) + ": error " +
+                          std::to_string(kDosOtherFailure) + " (" +
+                          error.what() + ")");
+    return kDosOtherFailure;
   }
 }
 

@@ -12,13 +12,11 @@
 
 #include "common/activity_log.h"
 #include "common/config.h"
+#include "common/cp437.h"
 #include "common/gecho_setup.h"
 #include "common/platform.h"
 
 namespace torv {
-
-// The status-line prefix "■ " (0xFE and a blank).
-inline constexpr std::string_view kBullet = "\xFE ";
 
 struct ProgramIdentity {
   std::string title;       // first banner line
@@ -73,7 +71,9 @@ StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
 
 // Runs a driver body and turns the ways a run ends early into its exit
 // status: ExitRequest gives its status; IoFailure reports the failure on
-// standard error and gives its DOS error number.
+// standard error and gives its DOS error number; any other exception of
+// the standard library (out of memory ...) is reported likewise and gives
+// 102.
 int RunGuarded(Console& console, std::string_view program_name,
                const std::function<int()>& body);
 

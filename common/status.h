@@ -7,6 +7,7 @@
 #ifndef TORV_COMMON_STATUS_H_
 #define TORV_COMMON_STATUS_H_
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -47,10 +48,11 @@ class Status {
 
 // An orderly end of the run with the given exit status (usage screen,
 // configuration error, the stop sequence, SETUP.GE failures ...).
-class ExitRequest {
+class ExitRequest : public std::exception {
  public:
   explicit ExitRequest(int status) : status_(status) {}
   int status() const { return status_; }
+  const char* what() const noexcept override { return "end of run"; }
 
  private:
   int status_;
@@ -58,10 +60,13 @@ class ExitRequest {
 
 // An input/output failure that the program does not test itself. The driver
 // boundary reports it on one line and exits with its DOS error number.
-class IoFailure {
+class IoFailure : public std::exception {
  public:
   explicit IoFailure(Status status) : status_(std::move(status)) {}
   const Status& status() const { return status_; }
+  const char* what() const noexcept override {
+    return DosErrorText(status_.code());
+  }
 
  private:
   Status status_;

@@ -1,4 +1,4 @@
-// Shared basic types: texts of code page 437 bytes and day numbers.
+// Texts: code page 437 bytes with a maximum length.
 //
 // A text is a std::string of code page 437 bytes. The DOS programs held
 // texts as length-prefixed strings of at most 255 characters; every field
@@ -7,7 +7,6 @@
 #define TORV_COMMON_TEXT_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,16 +19,6 @@ inline constexpr std::size_t kMaxText = 255;
 inline std::string CapText(std::string_view s, std::size_t max = kMaxText) {
   return std::string(s.substr(0, max));
 }
-
-// Signed 32-bit counters and sums wrap as two's complement.
-inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
-                                   static_cast<std::uint32_t>(b));
-}
-
-// A date as a count of days, day 0 = 1 January 1600.
-using DayNumber = std::int32_t;
-inline constexpr DayNumber kNoDate = -1;
 
 }  // namespace torv
 

@@ -38,57 +38,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/calendar.h"
+#include "common/coding.h"
+#include "common/periods.h"
 #include "common/platform.h"
 #include "common/status.h"
-#include "common/text.h"
 
 namespace torv {
 
-// Little-endian fixed-width integers in byte buffers.
-inline void EncodeFixed16(char* dst, std::uint16_t value) {
-  dst[0] = static_cast<char>(value & 0xFFu);
-  dst[1] = static_cast<char>((value >> 8) & 0xFFu);
-}
-
-inline void EncodeFixed32(char* dst, std::uint32_t value) {
-  dst[0] = static_cast<char>(value & 0xFFu);
-  dst[1] = static_cast<char>((value >> 8) & 0xFFu);
-  dst[2] = static_cast<char>((value >> 16) & 0xFFu);
-  dst[3] = static_cast<char>((value >> 24) & 0xFFu);
-}
-
-inline std::uint16_t DecodeFixed16(const char* src) {
-  const auto b0 = static_cast<unsigned char>(src[0]);
-  const auto b1 = static_cast<unsigned char>(src[1]);
-  return static_cast<std::uint16_t>(b0 | (b1 << 8));
-}
-
-inline std::uint32_t DecodeFixed32(const char* src) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) {
-    value = (value << 8) | static_cast<unsigned char>(src[i]);
-  }
-  return value;
-}
-
-// The report periods. The code is also the index of the period's block in
-// every record.
-enum ReportPeriod : int {
-  kPeriodTotal = 1,
-  kPeriodDaily = 2,
-  kPeriodMonthly = 3,
-  kPeriodWeekly = 4,
-  kPeriodYesterday = 5,
-  kPeriodYearly = 6,
-  kPeriodLastRun = 7,
-};
-
-inline constexpr int kPeriodCount = 7;
-// Every period, in the order of the blocks in a record.
-inline constexpr std::array<ReportPeriod, kPeriodCount> kAllPeriods = {
-    kPeriodTotal,     kPeriodDaily,  kPeriodMonthly, kPeriodWeekly,
-    kPeriodYesterday, kPeriodYearly, kPeriodLastRun,
-};
+// The database and the scratch copy it is rebuilt in, in the TORV_PATH
+// directory.
+inline constexpr std::string_view kTorvDatName = "TORV.DAT";
+inline constexpr std::string_view kScratchName = "TORV.###";
 
 // Record layout.
 inline constexpr std::size_t kRecordSize = 250;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/config.h"
+#include "common/cp437.h"
 #include "common/status.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file_system.h"

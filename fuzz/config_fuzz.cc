@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/config.h"
+#include "common/cp437.h"
 #include "common/text.h"
 #include "common/text_file.h"
 #include "fuzz/fuzz_check.h"
@@ -33,8 +34,12 @@ void CheckTextWriterConfig(const ProgramConfig& config) {
   FUZZ_CHECK(config.gecho_path.size() <= kName);
   FUZZ_CHECK(config.torv_path.size() <= kName);
   FUZZ_CHECK(config.log_file.size() <= torv::kMaxText);
-  for (const auto& period : config.report_files) {
-    for (const std::string& name : period) FUZZ_CHECK(name.size() <= kName);
+  for (torv::ReportPeriod period : torv::kAllPeriods) {
+    for (int flavour = 1; flavour <= torv::kFlavourCount; ++flavour) {
+      FUZZ_CHECK(config.report_files
+                     .Get(period, static_cast<torv::OutputFlavour>(flavour))
+                     .size() <= kName);
+    }
   }
   const std::vector<std::string>& excluded = config.exclude_list.entries();
   for (std::size_t i = 0; i < excluded.size(); ++i) {

@@ -214,7 +214,7 @@ bool AreaReport::Listed(const AreaRecord& area) const {
   if (config_.exclude_list.IsExcluded(area.EchoTag())) return false;
   if (!long_period_ && area.Period(period_).messages <= 0) return false;
   const int group = GroupIndex(area.Group());
-  return group >= 0 && group < kGroupFlagCount &&
+  return group >= 0 && group < kGroupCount &&
          config_.group_flags[static_cast<std::size_t>(group)];
 }
 

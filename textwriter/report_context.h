@@ -10,16 +10,12 @@
 
 #include "common/activity_log.h"
 #include "common/config.h"
+#include "common/groups.h"
+#include "common/periods.h"
 #include "common/platform.h"
 #include "common/torv_dat.h"
 
 namespace torv {
-
-enum OutputFlavour : int {
-  kFlavourAnsi = 1,
-  kFlavourAvatar = 2,
-  kFlavourAscii = 3
-};
 
 // The sums of one group in one period.
 struct GroupSums {
@@ -29,11 +25,7 @@ struct GroupSums {
 
 // Index [group][period]: group 0 is "?", 1 to 26 are "A" to "Z"; period 1
 // to 7 is the ReportPeriod (entry 0 unused).
-using GroupTotals = std::array<std::array<GroupSums, 8>, 27>;
-
-// The group index of a Group byte as held in the area list ('?' or 'A' to
-// 'Z').
-inline int GroupIndex(char group) { return group == '?' ? 0 : group - 64; }
+using GroupTotals = std::array<std::array<GroupSums, 8>, kGroupCount>;
 
 // Everything a report reads. The driver fills it before the first report.
 struct ReportContext {
@@ -44,7 +36,7 @@ struct ReportContext {
   int start_colour;           // for the stop sequence
   std::string program_title;  // centred in the banner
   const ProgramConfig& config;
-  const std::array<std::string, 27>& group_names;
+  const std::array<std::string, kGroupCount>& group_names;
   const HeaderRecord& header;            // rolled over this run
   const std::vector<AreaRecord>& areas;  // Group corrected
   const GroupTotals& group_totals;

@@ -66,8 +66,7 @@ void WritePageBreak(ReportFile& file, const ProgramConfig& config) {
 
 const std::string& ReportFileName(const ProgramConfig& config,
                                   ReportPeriod period, OutputFlavour flavour) {
-  return config.report_files[static_cast<std::size_t>(period - 1)]
-                            [static_cast<std::size_t>(flavour - 1)];
+  return config.report_files.Get(period, flavour);
 }
 
 std::unique_ptr<ReportFile> CreateReportFile(ReportContext& context,

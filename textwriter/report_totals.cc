@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/calendar.h"
+#include "common/counters.h"
 #include "common/text_format.h"
 
 namespace torv {
@@ -17,10 +18,6 @@ constexpr int kNumberWidth = 13;
 constexpr int kDecimals = 2;
 
 enum class Justify { kRight, kLeft };
-
-std::int16_t WrapIncrement(std::int16_t count) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(count) + 1u);
-}
 
 // One summary line: the number in its 13-character field (never cut), then
 // the label.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/calendar.h"
+#include "common/counters.h"
 #include "common/program.h"
 
 namespace torv {
@@ -74,11 +75,6 @@ void CheckRollOver(TorvRecord& record, RecordKind kind, DayNumber today) {
       record.Period(kPeriodWeekly).start_date != today) {
     RollOverWeekly(record, today);
   }
-}
-
-char CorrectedGroup(char group) {
-  auto code = static_cast<unsigned char>(group);
-  return (code == '?' || (code >= 'A' && code <= 'Z')) ? group : '?';
 }
 
 LoadedAreas LoadAreas(Platform& platform, ActivityLog& log,

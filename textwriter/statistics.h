@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/activity_log.h"
+#include "common/groups.h"
 #include "common/platform.h"
-#include "common/text.h"
 #include "common/torv_dat.h"
 #include "textwriter/report_context.h"
 
@@ -26,9 +26,6 @@ enum class RecordKind { kHeader, kArea };
 // Runs the daily, yearly, monthly and weekly checks, in that order, against
 // today's date. The header's monthly check compares the month number only.
 void CheckRollOver(TorvRecord& record, RecordKind kind, DayNumber today);
-
-// The Group byte as the bulletins take it: 'A' to 'Z' or '?'.
-char CorrectedGroup(char group);
 
 struct LoadedAreas {
   std::vector<AreaRecord> areas;  // file order, rolled over, Group corrected

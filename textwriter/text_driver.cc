@@ -96,8 +96,7 @@ class TextWriterRun {
           run_.config,  run_.setup.group_names, header,
           loaded.areas, loaded.group_totals};
       for (const DispatchRow& row : kDispatchTable) {
-        if (!run_.config.report_files[row.period - 1][row.flavour - 1]
-                 .empty()) {
+        if (!run_.config.report_files.Get(row.period, row.flavour).empty()) {
           WriteReport(context, row.period, row.flavour);
         }
       }

@@ -16,9 +16,6 @@
 
 namespace torv {
 
-inline constexpr std::string_view kTorvDatName = "TORV.DAT";
-inline constexpr std::string_view kScratchName = "TORV.###";
-
 // Gives every area the group GEcho has for it and drops the areas GEcho
 // does not know (or knows with group byte 254).
 //

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/posix_platform.h"
 #include "common/status.h"
 #include "common/text_file.h"
+#include "common/words.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv {
@@ -203,12 +205,12 @@ TEST(ApplyConfigLineTest, WordValuesTakeTheSecondWordOnly) {
       "Total_Ansi_File TOTAL.ANS NO",
   });
   EXPECT_EQ(config.log_file, "C:\\GECHO\\TORV.LOG");
-  EXPECT_EQ(config.report_files[0][0], "TOTAL.ANS");
+  EXPECT_EQ(config.report_files.Get(kPeriodTotal, kFlavourAnsi), "TOTAL.ANS");
   // The key alone clears a word value.
   EXPECT_EQ(Apply({"LOG_FILE x.log", "LOG_FILE"}).log_file, "");
-  EXPECT_EQ(
-      Apply({"TOTAL_ANSI_FILE " + std::string(90, 'f')}).report_files[0][0],
-      std::string(80, 'f'));
+  EXPECT_EQ(Apply({"TOTAL_ANSI_FILE " + std::string(90, 'f')})
+                .report_files.Get(kPeriodTotal, kFlavourAnsi),
+            std::string(80, 'f'));
 }
 
 TEST(ApplyConfigLineTest, TabOrOtherCharactersMakeTheLineUnknown) {
@@ -257,15 +259,16 @@ TEST(ApplyConfigLineTest, EachReportKeyFillsItsOwnSlot) {
   const char* const kPeriods[] = {"TOTAL",     "TODAY",  "MONTHLY", "WEEKLY",
                                   "YESTERDAY", "YEARLY", "LAST_RUN"};
   const char* const kFlavours[] = {"ANSI", "AVATAR", "ASCII"};
-  for (int period = 0; period < kReportPeriodCount; ++period) {
-    for (int flavour = 0; flavour < kOutputFlavourCount; ++flavour) {
-      std::string key =
-          std::string(kPeriods[period]) + "_" + kFlavours[flavour] + "_FILE";
+  for (int period = 1; period <= kPeriodCount; ++period) {
+    for (int flavour = 1; flavour <= kFlavourCount; ++flavour) {
+      std::string key = std::string(kPeriods[period - 1]) + "_" +
+                        kFlavours[flavour - 1] + "_FILE";
       SCOPED_TRACE(key);
       ProgramConfig config = Apply({key + " out.txt"});
-      for (int p = 0; p < kReportPeriodCount; ++p) {
-        for (int f = 0; f < kOutputFlavourCount; ++f) {
-          EXPECT_EQ(config.report_files[p][f],
+      for (int p = 1; p <= kPeriodCount; ++p) {
+        for (int f = 1; f <= kFlavourCount; ++f) {
+          EXPECT_EQ(config.report_files.Get(static_cast<ReportPeriod>(p),
+                                            static_cast<OutputFlavour>(f)),
                     p == period && f == flavour ? "out.txt" : "");
         }
       }
@@ -278,7 +281,7 @@ TEST(ApplyConfigLineTest, LastOccurrenceWins) {
       {"BBSNAME One", "BBSNAME Two", "TODAY_ASCII_FILE a.txt",
        "TODAY_ASCII_FILE b.txt", "PRESS_ENTER_COLOR 3", "PRESS_ENTER_COLOR 4"});
   EXPECT_EQ(config.bbs_name, "Two");
-  EXPECT_EQ(config.report_files[1][2], "b.txt");
+  EXPECT_EQ(config.report_files.Get(kPeriodDaily, kFlavourAscii), "b.txt");
   EXPECT_EQ(config.press_enter_colour, 4);
 }
 
@@ -304,7 +307,7 @@ TEST(ApplyConfigLineTest, GroupsSetFlagsByLetterInEitherCase) {
   for (const GroupCase& c : kCases) {
     SCOPED_TRACE(c.lines.empty() ? "" : c.lines[0]);
     ProgramConfig config = Apply(c.lines);
-    std::array<bool, kGroupFlagCount> expected{};
+    std::array<bool, kGroupCount> expected{};
     for (int index : c.set) expected[index] = true;
     EXPECT_EQ(config.group_flags, expected);
   }
@@ -392,7 +395,7 @@ TEST(ApplyConfigLineTest, UtilityKnowsOnlyTheLogAndTheDirectories) {
 
   ProgramConfig full = Apply(kFullConfig, ProgramKind::kTextWriter);
   EXPECT_EQ(full.bbs_name, "The Board");
-  EXPECT_EQ(full.report_files[6][2], "l.asc");
+  EXPECT_EQ(full.report_files.Get(kPeriodLastRun, kFlavourAscii), "l.asc");
   EXPECT_TRUE(full.one_report && full.no_passthru && full.page_pausing &&
               full.clear_screen && full.press_enter_prompt_given);
   EXPECT_EQ(full.press_enter_hilight_colour, 2);

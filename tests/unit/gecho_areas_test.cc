@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/config.h"
+#include "common/cp437.h"
 #include "common/posix_platform.h"
 #include "common/status.h"
 #include "tests/support/fixtures.h"

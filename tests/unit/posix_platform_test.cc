@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/cp437.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv::testing {

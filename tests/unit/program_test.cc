@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "common/posix_platform.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"
@@ -114,6 +118,36 @@ TEST_P(ProgramTest, UncheckedFailureReportsOneLineWithDosNumber) {
             std::string(GetParam().name) +
                 ": error 3 (path not found) on LOGS\\TORV.LOG");
   EXPECT_EQ(console_.text(), "\n");  // no banner
+}
+
+// Exceptions of the standard library end the run with status 102 and the
+// one-line report, like the program's own input/output failures.
+TEST(RunGuardedTest, StandardExceptionsBecomeStatus102) {
+  struct Case {
+    const char* name;
+    std::function<int()> body;
+    int status;
+    const char* report;
+  };
+  const Case kCases[] = {
+      {"returns", [] { return 7; }, 7, nullptr},
+      {"exit request", []() -> int { throw ExitRequest(255); }, 255, nullptr},
+      {"out of memory", []() -> int { throw std::bad_alloc(); }, 102,
+       "torvtext: error 102 (out of memory)"},
+      {"standard exception",
+       []() -> int { throw std::length_error("basic_string::_M_create"); },
+       102, "torvtext: error 102 (basic_string::_M_create)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeConsole console;
+    EXPECT_EQ(RunGuarded(console, "torvtext", c.body), c.status);
+    if (c.report == nullptr) {
+      EXPECT_TRUE(console.failures().empty());
+    } else {
+      EXPECT_EQ(console.failures(), std::vector<std::string>{c.report});
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, ProgramTest,

@@ -25,7 +25,7 @@ class CreatingLineTest : public ::testing::TestWithParam<CreatingCase> {};
 TEST_P(CreatingLineTest, ConsoleAndLogAnnounceTheFile) {
   const CreatingCase& c = GetParam();
   ReportHarness h;
-  h.FileName(c.period, c.flavour) = "BULL\\OUT.TXT";
+  h.SetFileName(c.period, c.flavour, "BULL\\OUT.TXT");
   h.dir.MakeDir("BULL");
   ReportContext context = h.Context();
   WriteReport(context, c.period, c.flavour);
@@ -88,7 +88,7 @@ class AreaReportTest : public ::testing::Test {
   }
 
   std::string Write(ReportPeriod period, OutputFlavour flavour) {
-    h_.FileName(period, flavour) = "out.txt";
+    h_.SetFileName(period, flavour, "out.txt");
     ReportContext context = h_.Context();
     WriteReport(context, period, flavour);
     return h_.dir.Read("out.txt");
@@ -421,7 +421,7 @@ TEST_F(AreaReportTest, PromptClosesTheReportWhenGiven) {
 }
 
 TEST_F(AreaReportTest, UncreatableFileStopsAfterTheCreatingLine) {
-  h_.FileName(kPeriodLastRun, kFlavourAscii) = "missing/LAST.TXT";
+  h_.SetFileName(kPeriodLastRun, kFlavourAscii, "missing/LAST.TXT");
   ReportContext context = h_.Context();
   EXPECT_THROW(WriteReport(context, kPeriodLastRun, kFlavourAscii),
                ExitRequest);

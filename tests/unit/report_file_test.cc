@@ -83,7 +83,7 @@ TEST_F(ReportFileTest, PromptLineKeepsItsFirst255Characters) {
 
 TEST_F(ReportFileTest, CreationTruncatesAnExistingFileAtOnce) {
   h_.dir.Write("old.txt", "yesterday's bulletin, much longer than the new");
-  h_.FileName(kPeriodDaily, kFlavourAscii) = "old.txt";
+  h_.SetFileName(kPeriodDaily, kFlavourAscii, "old.txt");
   ReportContext context = h_.Context();
   std::unique_ptr<ReportFile> file =
       CreateReportFile(context, kPeriodDaily, kFlavourAscii);
@@ -94,7 +94,7 @@ TEST_F(ReportFileTest, CreationTruncatesAnExistingFileAtOnce) {
 }
 
 TEST_F(ReportFileTest, FileThatCannotBeCreatedStopsTheRun) {
-  h_.FileName(kPeriodLastRun, kFlavourAvatar) = "nowhere/LASTRUN.AVT";
+  h_.SetFileName(kPeriodLastRun, kFlavourAvatar, "nowhere/LASTRUN.AVT");
   ReportContext context = h_.Context();
   EXPECT_EQ(ExitStatusOf([&] {
               CreateReportFile(context, kPeriodLastRun, kFlavourAvatar);
@@ -109,7 +109,7 @@ TEST_F(ReportFileTest, FileThatCannotBeCreatedStopsTheRun) {
 }
 
 TEST_F(ReportFileTest, FailedWriteOrCloseIsAnUncheckedFailure) {
-  h_.FileName(kPeriodTotal, kFlavourAnsi) = "total.ans";
+  h_.SetFileName(kPeriodTotal, kFlavourAnsi, "total.ans");
   ReportContext context = h_.Context();
   for (FsOp op : {FsOp::kWrite, FsOp::kClose}) {
     h_.report_files.FailOn(op, h_.report_files.Count(op) + 1, kDosWriteFault);

@@ -83,9 +83,9 @@ struct ReportHarness {
     return dir.Read("render.txt");
   }
 
-  std::string& FileName(ReportPeriod period, OutputFlavour flavour) {
-    return config.report_files[static_cast<std::size_t>(period - 1)]
-                              [static_cast<std::size_t>(flavour - 1)];
+  void SetFileName(ReportPeriod period, OutputFlavour flavour,
+                   std::string name) {
+    config.report_files.Set(period, flavour, std::move(name));
   }
 };
 

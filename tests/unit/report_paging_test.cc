@@ -75,7 +75,7 @@ TEST_P(PagingTest, BreaksFallWhereThePageFills) {
   for (int i = 0; i < c.passthru_rows; ++i) {
     h.AddArea("PASS" + std::to_string(i), 'B', 0, 1, c.period, 1, 0);
   }
-  h.FileName(c.period, kFlavourAscii) = "out.txt";
+  h.SetFileName(c.period, kFlavourAscii, "out.txt");
   ReportContext context = h.Context();
   WriteReport(context, c.period, kFlavourAscii);
   EXPECT_EQ(Skeleton(h.dir.Read("out.txt")), c.skeleton);
@@ -143,7 +143,7 @@ TEST(PagingClearScreenTest, FormFeedFollowsEveryBreak) {
   for (int i = 0; i < 14; ++i) {
     h.AddArea("AREA" + std::to_string(i), 'A', 1, 0, kPeriodDaily, 1, 0);
   }
-  h.FileName(kPeriodDaily, kFlavourAscii) = "out.txt";
+  h.SetFileName(kPeriodDaily, kFlavourAscii, "out.txt");
   ReportContext context = h.Context();
   WriteReport(context, kPeriodDaily, kFlavourAscii);
   const std::string text = h.dir.Read("out.txt");

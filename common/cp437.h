@@ -1,0 +1,26 @@
+// Code page 437, the character set of every text the programs handle:
+// upper-casing, conversion to UTF-8 for the console, and the bullet that
+// starts a status line.
+#ifndef TORV_COMMON_CP437_H_
+#define TORV_COMMON_CP437_H_
+
+#include <string>
+#include <string_view>
+
+namespace torv {
+
+// The status-line prefix "■ " (0xFE and a blank).
+inline constexpr std::string_view kBullet = "\xFE ";
+
+// Upper-cases one byte: "a" to "z" and the accented small letters of the PC
+// character set (those without a capital form lose their accent).
+char UpperCaseChar(char c);
+// UpperCaseChar applied to every byte.
+std::string UpperCaseText(std::string_view text);
+
+// The text in UTF-8. Bytes below 0x80 stay as they are.
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace torv
+
+#endif  // TORV_COMMON_CP437_H_

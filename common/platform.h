@@ -77,8 +77,16 @@ class File {
   virtual Status Close() = 0;
 };
 
+// An exclusive lock on a file, released when the object goes.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 // Files by name. Names are as the program built them: a "\" is taken as a
 // directory separator and DOS names are looked up without regard to case.
+// A name holding a byte the host cannot put in a name (NUL) names no file:
+// opening, deleting or replacing it fails with kDosOtherFailure.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -90,8 +98,21 @@ class FileSystem {
   virtual Status Delete(const std::string& path) = 0;
   // Puts `from` in the place of `to` in one atomic step: `from` takes the
   // permission bits of `to` (when it exists), is renamed over it, and the
-  // directory entry is flushed to the disk.
+  // directory entry is flushed to the disk. When `to` is a symbolic link,
+  // the file it points to is replaced and the link stays.
   virtual Status Replace(const std::string& from, const std::string& to) = 0;
+
+  // The name of a file called `leaf` in the directory where `path` really
+  // lives: beside it, or beside the file it points to when it is a symbolic
+  // link. A scratch file there can be renamed over `path` with Replace.
+  virtual std::string SiblingPath(const std::string& path,
+                                  std::string_view leaf) = 0;
+
+  // Takes an exclusive advisory lock on the file (created when missing,
+  // never deleted), without waiting. Held until *lock goes. A lock held by
+  // another process gives kDosSharingViolation.
+  virtual Status TryLock(const std::string& path,
+                         std::unique_ptr<FileLock>* lock) = 0;
 };
 
 // The local date and time of day, to the second.
@@ -108,13 +129,28 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalDateTime Now() = 0;
+  // Waits about this long; a signal may end the wait early.
+  virtual void Sleep(int milliseconds) = 0;
 };
+
+// The requests to end the run that arrived as signals (SIGINT, SIGTERM,
+// SIGHUP). The run looks at them at its safe points.
+class Signals {
+ public:
+  virtual ~Signals() = default;
+  // The number of the first such signal received, or 0.
+  virtual int Pending() = 0;
+};
+
+// Signals that never arrive, for runs that do not listen.
+Signals& NoSignals();
 
 // The services a driver runs on.
 struct Platform {
   Console& console;
   FileSystem& files;
   Clock& clock;
+  Signals& signals = NoSignals();
 };
 
 }  // namespace torv

@@ -3,11 +3,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -301,6 +304,37 @@ bool PathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A NUL byte would cut the name short on its way to the host.
+bool IsHostName(const std::string& path) {
+  return path.find('\0') == std::string::npos;
+}
+
+// The path a chain of symbolic links ends at; the path itself when it is no
+// link. Relative link targets count from the link's directory. A chain
+// that does not end gives the path as it was.
+std::string FollowLinks(std::string path) {
+  const std::string start = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return start;
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  return start;
+}
+
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+  ~PosixFileLock() override { ::close(fd_); }  // releases the lock
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(std::string base_dir)
@@ -336,6 +370,7 @@ std::string PosixFileSystem::Resolve(const std::string& path) const {
 
 Status PosixFileSystem::Open(const std::string& path, OpenMode mode,
                              std::unique_ptr<File>* file) {
+  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
   std::string host = Resolve(path);
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -367,12 +402,13 @@ Status PosixFileSystem::Open(const std::string& path, OpenMode mode,
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) {
-  if (path.empty()) return false;
+  if (path.empty() || !IsHostName(path)) return false;
   struct stat st {};
   return ::stat(Resolve(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 Status PosixFileSystem::Delete(const std::string& path) {
+  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
   std::string host = Resolve(path);
   if (::unlink(host.c_str()) != 0) {
     return Status::Error(DosCodeFor(errno, host, true), path);
@@ -382,8 +418,11 @@ Status PosixFileSystem::Delete(const std::string& path) {
 
 Status PosixFileSystem::Replace(const std::string& from,
                                 const std::string& to) {
+  if (!IsHostName(from)) return Status::Error(kDosOtherFailure, from);
+  if (!IsHostName(to)) return Status::Error(kDosOtherFailure, to);
   std::string host_from = Resolve(from);
-  std::string host_to = Resolve(to);
+  // A link stays: the file it points to is the one replaced.
+  std::string host_to = FollowLinks(Resolve(to));
   struct stat st {};
   if (::stat(host_to.c_str(), &st) == 0 &&
       ::chmod(host_from.c_str(), st.st_mode & 07777) != 0) {
@@ -402,6 +441,38 @@ Status PosixFileSystem::Replace(const std::string& from,
   return Status::Ok();
 }
 
+std::string PosixFileSystem::SiblingPath(const std::string& path,
+                                         std::string_view leaf) {
+  if (IsHostName(path)) {
+    const std::string host = Resolve(path);
+    const std::string real = FollowLinks(host);
+    if (real != host) return DirectoryOf(real) + "/" + std::string(leaf);
+  }
+  // Beside the path as the program wrote it, "\" or "/" before the name.
+  const std::size_t separator = path.find_last_of("/\\");
+  return (separator == std::string::npos ? std::string()
+                                         : path.substr(0, separator + 1)) +
+         std::string(leaf);
+}
+
+Status PosixFileSystem::TryLock(const std::string& path,
+                                std::unique_ptr<FileLock>* lock) {
+  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  const std::string host = Resolve(path);
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::Error(DosCodeFor(errno, host, true), path);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    ::close(fd);
+    return Status::Error(
+        err == EWOULDBLOCK ? kDosSharingViolation : DosCodeFor(err, host, true),
+        path);
+  }
+  *lock = std::make_unique<PosixFileLock>(fd);
+  return Status::Ok();
+}
+
 // ---------------------------------------------------------------- clock
 
 LocalDateTime SystemClock::Now() {
@@ -417,5 +488,38 @@ LocalDateTime SystemClock::Now() {
   t.second = local.tm_sec;
   return t;
 }
+
+void SystemClock::Sleep(int milliseconds) {
+  struct timespec wait {};
+  wait.tv_sec = milliseconds / 1000;
+  wait.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+  // A signal ends the wait early; the caller looks at it.
+  ::nanosleep(&wait, nullptr);
+}
+
+// ---------------------------------------------------------------- signals
+
+namespace {
+
+volatile std::sig_atomic_t pending_signal = 0;
+
+extern "C" void NoteSignal(int signal_number) {
+  if (pending_signal == 0) pending_signal = signal_number;
+}
+
+}  // namespace
+
+PosixSignals::PosixSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait ends at once so that the run can stop.
+  action.sa_flags = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+int PosixSignals::Pending() { return pending_signal; }
 
 }  // namespace torv

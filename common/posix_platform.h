@@ -64,6 +64,10 @@ class PosixFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  std::string SiblingPath(const std::string& path,
+                          std::string_view leaf) override;
+  Status TryLock(const std::string& path,
+                 std::unique_ptr<FileLock>* lock) override;
 
   // The host path a program's file name stands for: "\" taken as "/",
   // relative to base_dir, each component that does not exist as written
@@ -78,6 +82,15 @@ class PosixFileSystem : public FileSystem {
 class SystemClock : public Clock {
  public:
   LocalDateTime Now() override;
+  void Sleep(int milliseconds) override;
+};
+
+// SIGINT, SIGTERM and SIGHUP noted instead of ending the process, from
+// construction on. One instance per process.
+class PosixSignals : public Signals {
+ public:
+  PosixSignals();
+  int Pending() override;
 };
 
 }  // namespace torv

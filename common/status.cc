@@ -13,6 +13,8 @@ const char* DosErrorText(int code) {
       return "too many open files";
     case kDosAccessDenied:
       return "access denied";
+    case kDosSharingViolation:
+      return "sharing violation";
     case kDosReadFault:
       return "read error";
     case kDosWriteFault:

@@ -20,6 +20,7 @@ enum DosError : int {
   kDosPathNotFound = 3,
   kDosTooManyOpenFiles = 4,
   kDosAccessDenied = 5,
+  kDosSharingViolation = 32,
   kDosReadFault = 100,
   kDosWriteFault = 101,
   kDosOtherFailure = 102,

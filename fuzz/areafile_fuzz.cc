@@ -10,7 +10,7 @@
 #include "common/cp437.h"
 #include "common/status.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"
 #include "utility/gecho_areas.h"
 
@@ -56,7 +56,7 @@ bool HeaderIsRefused(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  torv::fuzzing::MemoryFileSystem files;
+  torv::testing::MemoryFileSystem files;
   files.Add(std::string(torv::kAreaFileGeName), bytes);
   torv::testing::FakeConsole console;
 

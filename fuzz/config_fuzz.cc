@@ -2,6 +2,7 @@
 // DOS text reader and applied line by line as each program reads it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "common/text.h"
 #include "common/text_file.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 namespace {
 
@@ -19,8 +20,11 @@ using torv::ProgramConfig;
 
 std::vector<std::string> ReadLines(std::string_view bytes,
                                    std::size_t chunk_size) {
-  torv::fuzzing::MemoryFile file(bytes);
-  torv::TextFileReader reader(file, chunk_size);
+  torv::testing::MemoryFileSystem files;
+  files.Add("input.cfg", bytes);
+  std::unique_ptr<torv::File> file;
+  torv::Check(files.Open("input.cfg", torv::OpenMode::kRead, &file));
+  torv::TextFileReader reader(*file, chunk_size);
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(&line)) lines.push_back(line);

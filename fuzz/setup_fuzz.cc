@@ -9,7 +9,7 @@
 #include "common/gecho_setup.h"
 #include "common/status.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
@@ -33,7 +33,7 @@ bool ReadSetup(torv::FileSystem& files, bool read_group_names,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  torv::fuzzing::MemoryFileSystem files;
+  torv::testing::MemoryFileSystem files;
   files.Add(std::string(torv::kSetupGeName), bytes);
   const bool long_enough = size >= torv::kSetupGeSize;
 

@@ -116,80 +116,112 @@ void TempDir::MakeDir(std::string_view name) const {
 
 namespace {
 
-class FaultyFile : public File {
+class FaultyFile : public FileWrapper {
  public:
   FaultyFile(std::unique_ptr<File> target, FaultyFileSystem& fs,
              std::string name)
-      : target_(std::move(target)), fs_(fs), name_(std::move(name)) {}
+      : FileWrapper(std::move(target)), fs_(fs), name_(std::move(name)) {}
 
   Status Read(std::size_t n, std::string* out) override {
-    if (fs_.Hit(FsOp::kRead)) return Fail();
-    return target_->Read(n, out);
+    if (fs_.Hit(FsOp::kRead, name_)) return Fail();
+    return FileWrapper::Read(n, out);
   }
   Status Write(std::string_view data) override {
-    if (fs_.Hit(FsOp::kWrite)) return Fail();
-    return target_->Write(data);
+    if (fs_.Hit(FsOp::kWrite, name_)) return Fail();
+    return FileWrapper::Write(data);
   }
   Status Seek(std::uint64_t offset) override {
-    if (fs_.Hit(FsOp::kSeek)) return Fail();
-    return target_->Seek(offset);
+    if (fs_.Hit(FsOp::kSeek, name_)) return Fail();
+    return FileWrapper::Seek(offset);
   }
   Status Size(std::uint64_t* size) override {
-    if (fs_.Hit(FsOp::kSize)) return Fail();
-    return target_->Size(size);
+    if (fs_.Hit(FsOp::kSize, name_)) return Fail();
+    return FileWrapper::Size(size);
   }
   Status Sync() override {
-    if (fs_.Hit(FsOp::kSync)) return Fail();
-    return target_->Sync();
+    if (fs_.Hit(FsOp::kSync, name_)) return Fail();
+    return FileWrapper::Sync();
   }
   Status Close() override {
-    if (fs_.Hit(FsOp::kClose)) return Fail();
-    return target_->Close();
+    if (fs_.Hit(FsOp::kClose, name_)) return Fail();
+    return FileWrapper::Close();
   }
 
  private:
   Status Fail() const { return Status::Error(fs_.fail_code(), name_); }
 
-  std::unique_ptr<File> target_;
   FaultyFileSystem& fs_;
   std::string name_;
 };
 
 }  // namespace
 
-int FaultyFileSystem::Count(FsOp op) const {
-  auto it = counts_.find(op);
-  return it == counts_.end() ? 0 : it->second;
+const char* FsOpName(FsOp op) {
+  switch (op) {
+    case FsOp::kOpen:
+      return "open";
+    case FsOp::kRead:
+      return "read";
+    case FsOp::kWrite:
+      return "write";
+    case FsOp::kSeek:
+      return "seek";
+    case FsOp::kSize:
+      return "size";
+    case FsOp::kSync:
+      return "sync";
+    case FsOp::kClose:
+      return "close";
+    case FsOp::kDelete:
+      return "delete";
+    case FsOp::kReplace:
+      return "replace";
+    case FsOp::kLock:
+      return "lock";
+  }
+  return "?";
 }
 
-bool FaultyFileSystem::Hit(FsOp op) {
-  int n = ++counts_[op];
-  return op == fail_op_ && n == fail_nth_;
+int FaultyFileSystem::Count(FsOp op) const {
+  auto it = files_.find(op);
+  return it == files_.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+const std::string& FaultyFileSystem::FileOf(FsOp op, int nth) const {
+  return files_.at(op).at(static_cast<std::size_t>(nth - 1));
+}
+
+bool FaultyFileSystem::Hit(FsOp op, const std::string& file) {
+  std::vector<std::string>& seen = files_[op];
+  seen.push_back(file);
+  return op == fail_op_ && static_cast<int>(seen.size()) == fail_nth_;
 }
 
 Status FaultyFileSystem::Open(const std::string& path, OpenMode mode,
                               std::unique_ptr<File>* file) {
-  if (Hit(FsOp::kOpen)) return Status::Error(fail_code_, path);
+  if (Hit(FsOp::kOpen, path)) return Status::Error(fail_code_, path);
   std::unique_ptr<File> real;
-  Status s = target_.Open(path, mode, &real);
+  Status s = FileSystemWrapper::Open(path, mode, &real);
   if (!s.ok()) return s;
   *file = std::make_unique<FaultyFile>(std::move(real), *this, path);
   return s;
 }
 
-bool FaultyFileSystem::FileExists(const std::string& path) {
-  return target_.FileExists(path);
-}
-
 Status FaultyFileSystem::Delete(const std::string& path) {
-  if (Hit(FsOp::kDelete)) return Status::Error(fail_code_, path);
-  return target_.Delete(path);
+  if (Hit(FsOp::kDelete, path)) return Status::Error(fail_code_, path);
+  return FileSystemWrapper::Delete(path);
 }
 
 Status FaultyFileSystem::Replace(const std::string& from,
                                  const std::string& to) {
-  if (Hit(FsOp::kReplace)) return Status::Error(fail_code_, to);
-  return target_.Replace(from, to);
+  if (Hit(FsOp::kReplace, to)) return Status::Error(fail_code_, to);
+  return FileSystemWrapper::Replace(from, to);
+}
+
+Status FaultyFileSystem::TryLock(const std::string& path,
+                                 std::unique_ptr<FileLock>* lock) {
+  if (Hit(FsOp::kLock, path)) return Status::Error(fail_code_, path);
+  return FileSystemWrapper::TryLock(path, lock);
 }
 
 }  // namespace torv::testing

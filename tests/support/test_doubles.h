@@ -12,6 +12,7 @@
 
 #include "common/platform.h"
 #include "common/status.h"
+#include "tests/support/file_system_wrapper.h"
 
 namespace torv::testing {
 
@@ -66,6 +67,8 @@ class FakeConsole : public Console {
   int progress_updates_ = 0;
 };
 
+// A clock standing at a chosen moment. Sleeping does not wait: it adds
+// up how long was asked for.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalDateTime now) : now_(now) {}
@@ -73,10 +76,33 @@ class FixedClock : public Clock {
              int second = 0)
       : now_{year, month, day, hour, minute, second} {}
   LocalDateTime Now() override { return now_; }
+  void Sleep(int milliseconds) override { slept_ += milliseconds; }
   void Set(LocalDateTime now) { now_ = now; }
+  long slept_milliseconds() const { return slept_; }
 
  private:
   LocalDateTime now_;
+  long slept_ = 0;
+};
+
+// Signals a test raises by hand, or after a number of looks.
+class FakeSignals : public Signals {
+ public:
+  // The signal shows from the nth look on (1 = at once).
+  void Raise(int signal_number, int from_look = 1) {
+    signal_ = signal_number;
+    from_look_ = from_look;
+  }
+  int Pending() override {
+    ++looks_;
+    return signal_ != 0 && looks_ >= from_look_ ? signal_ : 0;
+  }
+  int looks() const { return looks_; }
+
+ private:
+  int signal_ = 0;
+  int from_look_ = 1;
+  int looks_ = 0;
 };
 
 // A fresh directory under the system's temporary directory, removed with
@@ -111,16 +137,26 @@ enum class FsOp {
   kSync,
   kClose,
   kDelete,
-  kReplace
+  kReplace,
+  kLock,
 };
+
+// Every operation, for tests that try each in turn.
+inline constexpr FsOp kAllFsOps[] = {
+    FsOp::kOpen, FsOp::kRead,  FsOp::kWrite,  FsOp::kSeek,    FsOp::kSize,
+    FsOp::kSync, FsOp::kClose, FsOp::kDelete, FsOp::kReplace, FsOp::kLock,
+};
+
+// The name of an operation, for test traces.
+const char* FsOpName(FsOp op);
 
 // Forwards to another FileSystem; the n-th call (counting from 1) of a
 // chosen operation fails with a chosen DOS error number instead of running.
-// Counts every operation, so a test can first run once to learn how many
-// of each there are.
-class FaultyFileSystem : public FileSystem {
+// Counts every operation, and notes the file of each, so a test can first
+// run once to learn how many of each there are and what they touch.
+class FaultyFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultyFileSystem(FileSystem& target) : target_(target) {}
+  explicit FaultyFileSystem(FileSystem& target) : FileSystemWrapper(target) {}
 
   void FailOn(FsOp op, int nth, int dos_code) {
     fail_op_ = op;
@@ -128,20 +164,22 @@ class FaultyFileSystem : public FileSystem {
     fail_code_ = dos_code;
   }
   int Count(FsOp op) const;
+  // The file of the nth (from 1) operation of a kind.
+  const std::string& FileOf(FsOp op, int nth) const;
 
   Status Open(const std::string& path, OpenMode mode,
               std::unique_ptr<File>* file) override;
-  bool FileExists(const std::string& path) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  Status TryLock(const std::string& path,
+                 std::unique_ptr<FileLock>* lock) override;
 
-  // Counts the operation; true when it is the one to fail.
-  bool Hit(FsOp op);
+  // Counts the operation on the file; true when it is the one to fail.
+  bool Hit(FsOp op, const std::string& file);
   int fail_code() const { return fail_code_; }
 
  private:
-  FileSystem& target_;
-  std::map<FsOp, int> counts_;
+  std::map<FsOp, std::vector<std::string>> files_;
   FsOp fail_op_ = FsOp::kOpen;
   int fail_nth_ = 0;
   int fail_code_ = 0;

@@ -200,27 +200,16 @@ TEST_F(TextDriverTest, DatabaseStopPaths) {
 }
 
 // Denies opening the database, as a file without read permission would.
-class DenyDatabase : public FileSystem {
+class DenyDatabase : public FileSystemWrapper {
  public:
-  explicit DenyDatabase(FileSystem& target) : target_(target) {}
+  using FileSystemWrapper::FileSystemWrapper;
   Status Open(const std::string& path, OpenMode mode,
               std::unique_ptr<File>* file) override {
-    if (path.ends_with("TORV.DAT"))
+    if (path.ends_with("TORV.DAT")) {
       return Status::Error(kDosAccessDenied, path);
-    return target_.Open(path, mode, file);
+    }
+    return FileSystemWrapper::Open(path, mode, file);
   }
-  bool FileExists(const std::string& path) override {
-    return target_.FileExists(path);
-  }
-  Status Delete(const std::string& path) override {
-    return target_.Delete(path);
-  }
-  Status Replace(const std::string& from, const std::string& to) override {
-    return target_.Replace(from, to);
-  }
-
- private:
-  FileSystem& target_;
 };
 
 TEST_F(TextDriverTest, UnopenableDatabaseStopsWithErrorOpening) {

@@ -200,86 +200,6 @@ TEST_F(UtilDriverTest, FailedPassKeepsItsAnnouncementButLogsNoEnd) {
 
 // ---------------------------------------------------------------- faults
 
-// Forwards to the real file system and notes every operation with the name
-// of its file, in order, so that a fault can be aimed at one file.
-class RecordingFileSystem : public FileSystem {
- public:
-  explicit RecordingFileSystem(FileSystem& target) : target_(target) {}
-
-  // The file of the nth (from 1) operation of a kind, as FaultyFileSystem
-  // counts them.
-  const std::string& FileOf(FsOp op, int nth) const {
-    return files_.at(op).at(static_cast<std::size_t>(nth - 1));
-  }
-  void Note(FsOp op, const std::string& file) { files_[op].push_back(file); }
-
-  Status Open(const std::string& path, OpenMode mode,
-              std::unique_ptr<File>* file) override;
-  bool FileExists(const std::string& path) override {
-    return target_.FileExists(path);
-  }
-  Status Delete(const std::string& path) override {
-    Note(FsOp::kDelete, path);
-    return target_.Delete(path);
-  }
-  Status Replace(const std::string& from, const std::string& to) override {
-    Note(FsOp::kReplace, to);
-    return target_.Replace(from, to);
-  }
-
- private:
-  FileSystem& target_;
-  std::map<FsOp, std::vector<std::string>> files_;
-};
-
-class RecordingFile : public File {
- public:
-  RecordingFile(std::unique_ptr<File> target, RecordingFileSystem& fs,
-                std::string name)
-      : target_(std::move(target)), fs_(fs), name_(std::move(name)) {}
-
-  Status Read(std::size_t n, std::string* out) override {
-    fs_.Note(FsOp::kRead, name_);
-    return target_->Read(n, out);
-  }
-  Status Write(std::string_view data) override {
-    fs_.Note(FsOp::kWrite, name_);
-    return target_->Write(data);
-  }
-  Status Seek(std::uint64_t offset) override {
-    fs_.Note(FsOp::kSeek, name_);
-    return target_->Seek(offset);
-  }
-  Status Size(std::uint64_t* size) override {
-    fs_.Note(FsOp::kSize, name_);
-    return target_->Size(size);
-  }
-  Status Sync() override {
-    fs_.Note(FsOp::kSync, name_);
-    return target_->Sync();
-  }
-  Status Close() override {
-    fs_.Note(FsOp::kClose, name_);
-    return target_->Close();
-  }
-
- private:
-  std::unique_ptr<File> target_;
-  RecordingFileSystem& fs_;
-  std::string name_;
-};
-
-Status RecordingFileSystem::Open(const std::string& path, OpenMode mode,
-                                 std::unique_ptr<File>* file) {
-  Note(FsOp::kOpen, path);
-  std::unique_ptr<File> real;
-  Status status = target_.Open(path, mode, &real);
-  if (status.ok()) {
-    *file = std::make_unique<RecordingFile>(std::move(real), *this, path);
-  }
-  return status;
-}
-
 bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() &&
          s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -302,8 +222,7 @@ TEST(UtilDriverFaultTest, EveryPassOperationFailingLeavesAWholeDatabase) {
   TempDir counting_dir;
   WriteInstallation(counting_dir);
   PosixFileSystem counting_real(counting_dir.path());
-  RecordingFileSystem recording(counting_real);
-  FaultyFileSystem counting(recording);
+  FaultyFileSystem counting(counting_real);
   FakeConsole counting_console;
   Platform counting_platform{counting_console, counting, clock};
   ASSERT_EQ(RunTorvUtil(args, counting_platform), 0);
@@ -324,7 +243,7 @@ TEST(UtilDriverFaultTest, EveryPassOperationFailingLeavesAWholeDatabase) {
   std::set<FsOp> tried;
   for (const auto& [op, code] : kCodes) {
     for (int nth = 1; nth <= counting.Count(op); ++nth) {
-      const std::string& file = recording.FileOf(op, nth);
+      const std::string& file = counting.FileOf(op, nth);
       if (!IsPassFile(file)) continue;
       SCOPED_TRACE("operation " + std::to_string(static_cast<int>(op)) + " #" +
                    std::to_string(nth) + " on " + file);

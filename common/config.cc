@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/status.h"
@@ -70,6 +71,22 @@ void SetGroupFlags(std::string_view value,
   }
 }
 
+// A whole number of at most `max` written in decimal digits only; nullopt
+// for anything else, which leaves the setting as it was.
+std::optional<int> Count(std::string_view word, int max) {
+  if (word.empty() || word.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > max) return std::nullopt;
+  return value;
+}
+
+constexpr int kMaxLockWaitSeconds = 24 * 60 * 60;
+constexpr int kMaxDupeDays = 3650;
+
 }  // namespace
 
 void ExcludeList::Add(std::string_view echotag) {
@@ -80,8 +97,15 @@ void ExcludeList::Add(std::string_view echotag) {
 }
 
 bool ExcludeList::IsExcluded(std::string_view echotag) const {
+  if (entries_.empty()) return false;
+  // An entry is at most kMaxEntryLength long, so a longer tag matches none.
+  if (echotag.size() > kMaxEntryLength) return false;
+  char upper[kMaxEntryLength];
+  for (std::size_t i = 0; i < echotag.size(); ++i) {
+    upper[i] = UpperCaseChar(echotag[i]);
+  }
   return std::binary_search(entries_.begin(), entries_.end(),
-                            UpperCaseText(echotag));
+                            std::string_view(upper, echotag.size()));
 }
 
 void ApplyConfigLine(std::string_view line, ProgramKind kind,
@@ -102,6 +126,11 @@ void ApplyConfigLine(std::string_view line, ProgramKind kind,
     config->gecho_path = DirectoryValue(word2);
   } else if (keyword == "TORV_PATH") {
     config->torv_path = DirectoryValue(word2);
+  } else if (keyword == "LOCK_WAIT") {
+    config->lock_wait_seconds =
+        Count(word2, kMaxLockWaitSeconds).value_or(config->lock_wait_seconds);
+  } else if (keyword == "DUPE_DAYS" && kind == ProgramKind::kCounter) {
+    config->dupe_days = Count(word2, kMaxDupeDays).value_or(config->dupe_days);
   }
   if (kind != ProgramKind::kTextWriter) return;
 
@@ -139,15 +168,16 @@ void ApplyConfigLine(std::string_view line, ProgramKind kind,
   }
 }
 
-bool ReadConfig(FileSystem& files, const std::string& file_name,
-                ProgramKind kind, ProgramConfig* config) {
+Status ReadConfig(FileSystem& files, const std::string& file_name,
+                  ProgramKind kind, ProgramConfig* config) {
   std::unique_ptr<File> file;
-  if (!files.Open(file_name, OpenMode::kRead, &file).ok()) return false;
+  Status opened = files.Open(file_name, OpenMode::kRead, &file);
+  if (!opened.ok()) return opened;
   TextFileReader reader(*file);
   std::string line;
   while (reader.ReadLine(&line)) ApplyConfigLine(line, kind, config);
   Check(file->Close());
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace torv

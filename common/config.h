@@ -20,10 +20,17 @@
 
 namespace torv {
 
+// Every program knows LOG_FILE, GECHO_PATH, TORV_PATH and LOCK_WAIT.
 enum class ProgramKind {
-  kTextWriter,  // knows every key
-  kUtility,     // knows only LOG_FILE, GECHO_PATH and TORV_PATH
+  kTextWriter,  // and the keys of the bulletins
+  kUtility,     // nothing else
+  kCounter,     // and DUPE_DAYS
 };
+
+// How long a run waits for TORV.DAT held by another, when LOCK_WAIT is not
+// given; and how many days dupes are remembered without DUPE_DAYS.
+inline constexpr int kDefaultLockWaitSeconds = 60;
+inline constexpr int kDefaultDupeDays = 7;
 
 // Echotags left out of the bulletins: upper-cased, cut to kMaxEntryLength,
 // in ascending byte order, without duplicates.
@@ -85,6 +92,10 @@ struct ProgramConfig {
   std::string press_enter_prompt;
   std::uint16_t press_enter_colour = 15;
   std::uint16_t press_enter_hilight_colour = 12;
+  // Seconds to wait for TORV.DAT while another program holds it; 0: none.
+  int lock_wait_seconds = kDefaultLockWaitSeconds;
+  // Days a message key or a counted packet is remembered.
+  int dupe_days = kDefaultDupeDays;
 };
 
 // Takes one line of the configuration file apart and stores its value when
@@ -93,10 +104,10 @@ void ApplyConfigLine(std::string_view line, ProgramKind kind,
                      ProgramConfig* config);
 
 // Reads the configuration file into *config, which holds the defaults on
-// entry. Returns false when the file cannot be opened; a read error throws
+// entry. Returns the failure to open the file; a read error throws
 // IoFailure.
-bool ReadConfig(FileSystem& files, const std::string& file_name,
-                ProgramKind kind, ProgramConfig* config);
+Status ReadConfig(FileSystem& files, const std::string& file_name,
+                  ProgramKind kind, ProgramConfig* config);
 
 }  // namespace torv
 

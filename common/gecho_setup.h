@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/groups.h"
 #include "common/platform.h"
 
 namespace torv {
@@ -28,12 +29,15 @@ inline constexpr std::size_t kSetupGeGroupNameLength = 20;
 // The bytes before the first zero byte, but at most `limit` of them.
 std::string CopyZeroTerminated(std::string_view bytes, std::size_t limit);
 
+// The descriptions of the groups, indexed by GroupIndex: 0 is the no-group
+// mark "?", 1 to 26 the groups "A" to "Z".
+using GroupNames = std::array<std::string, kGroupCount>;
+
 struct GEchoSetup {
   // Picks the layout of the activity log lines; above 3 nothing is logged.
   std::uint8_t log_style = 0;
-  // Indexed like ProgramConfig::group_flags: 0 is the no-group mark "?",
-  // 1 to 26 the groups "A" to "Z". Empty unless the names were asked for.
-  std::array<std::string, 27> group_names;
+  // Empty unless the names were asked for.
+  GroupNames group_names;
 };
 
 // Reads gecho_path + "SETUP.GE" (gecho_path is empty or ends in a directory

@@ -42,7 +42,8 @@ void ShowUsage(Console& console, const ProgramIdentity& identity) {
 }
 
 void ShowConfigError(Console& console, const ProgramIdentity& identity,
-                     std::string_view config_name, int start_colour) {
+                     std::string_view config_name, int start_colour,
+                     const Status& failure) {
   ShowBanner(console, identity);
   console.SetColour(kColourLightGrey);
   console.Write("\xFE");
@@ -52,15 +53,27 @@ void ShowConfigError(Console& console, const ProgramIdentity& identity,
   console.WriteLine("\xFE" + identity.config_down);
   console.WriteLine("");
   console.SetColour(start_colour);
-  throw ExitRequest(0);
+  throw ExitRequest(failure.code());
 }
 
-void AbortRun(Console& console, ActivityLog& log, int start_colour,
-              std::string_view down_line) {
-  log.LogRunEnd();
-  console.SetColour(start_colour);
-  console.WriteLine(down_line);
-  throw ExitRequest(0);
+void AbortRun(const StopContext& stop, std::string_view down_line, int status) {
+  stop.log.LogRunEnd();
+  stop.console.SetColour(stop.start_colour);
+  stop.console.WriteLine(down_line);
+  throw ExitRequest(status);
+}
+
+void StopRun(const StopContext& stop, std::string_view message,
+             std::string_view down_line, int status) {
+  stop.console.SetColour(kColourLightRed);
+  stop.console.WriteLine(std::string(kBullet) + std::string(message));
+  stop.log.LogLine(message);
+  AbortRun(stop, down_line, status);
+}
+
+void StopIfSignalled(Signals& signals) {
+  const int signal_number = signals.Pending();
+  if (signal_number != 0) throw ExitRequest(SignalStatus(signal_number));
 }
 
 std::string OptionWord(std::string_view argument) {
@@ -70,18 +83,27 @@ std::string OptionWord(std::string_view argument) {
 StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
                      const ProgramIdentity& identity, ProgramKind kind) {
   Console& console = platform.console;
+  if (!args.empty() && args[0] == "--version") {
+    console.WriteLine(identity.version);
+    throw ExitRequest(0);
+  }
   console.WriteLine("");
   StartUp run;
   run.start_colour = console.Colour();
-  if (args.empty()) ShowUsage(console, identity);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    ShowUsage(console, identity);
+  }
   // The name is kept as typed, cut to 80 characters.
   run.config_name = CapText(args[0], 80);
   for (std::size_t i = 1; i < args.size(); ++i) {
     run.option_words.push_back(OptionWord(args[i]));
     if (run.option_words.back() == "?") ShowUsage(console, identity);
   }
-  if (!ReadConfig(platform.files, run.config_name, kind, &run.config)) {
-    ShowConfigError(console, identity, run.config_name, run.start_colour);
+  const Status config =
+      ReadConfig(platform.files, run.config_name, kind, &run.config);
+  if (!config.ok()) {
+    ShowConfigError(console, identity, run.config_name, run.start_colour,
+                    config);
   }
   run.setup = ReadGEchoSetup(platform.files, console, run.config.gecho_path,
                              kind == ProgramKind::kTextWriter);

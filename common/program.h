@@ -38,17 +38,36 @@ void ShowBanner(Console& console, const ProgramIdentity& identity);
 [[noreturn]] void ShowUsage(Console& console, const ProgramIdentity& identity);
 
 // The screen for a configuration file that cannot be opened, with its name
-// as typed; restores the start colour and ends the run with status 0.
+// as typed; restores the start colour and ends the run with the number of
+// the failure's kind.
 [[noreturn]] void ShowConfigError(Console& console,
                                   const ProgramIdentity& identity,
                                   std::string_view config_name,
-                                  int start_colour);
+                                  int start_colour, const Status& failure);
 
-// The stop sequence after a fatal file error of the report writer: the
-// end-of-run log line, the start colour restored, the down line; ends the
-// run with status 0.
-[[noreturn]] void AbortRun(Console& console, ActivityLog& log, int start_colour,
-                           std::string_view down_line);
+// Where the lines of a stop go, and the colour it puts back.
+struct StopContext {
+  Console& console;
+  ActivityLog& log;
+  int start_colour;
+};
+
+// The end of a stop: the end-of-run log line, the start colour restored,
+// the down line ("■ TORVTWU Down."); ends the run with the status.
+[[noreturn]] void AbortRun(const StopContext& stop, std::string_view down_line,
+                           int status);
+
+// A stop the program reports itself: the message in colour 12 after the
+// bullet, the same message logged, then AbortRun.
+[[noreturn]] void StopRun(const StopContext& stop, std::string_view message,
+                          std::string_view down_line, int status);
+
+// The exit status of a run ended by a signal: 128 + its number.
+inline int SignalStatus(int signal_number) { return 128 + signal_number; }
+
+// Ends the run at a safe point when a signal asked for it: nothing more is
+// shown or logged, and the exit status is SignalStatus.
+void StopIfSignalled(Signals& signals);
 
 // An option's word: upper-cased, its first character dropped unexamined.
 std::string OptionWord(std::string_view argument);
@@ -62,10 +81,12 @@ struct StartUp {
   GEchoSetup setup;
 };
 
-// The start-up of both programs: an empty console line, the usage screen for
-// no argument or an option "?", the configuration file, SETUP.GE (with the
-// group names when asked). Ends the run itself on those stop paths. The
-// caller then logs the start of the run and shows the banner.
+// The start-up of the programs: "--version" as the first argument prints
+// the version, "--help" or "-h" shows the usage screen; otherwise an empty
+// console line, the usage screen for no argument or an option "?", the
+// configuration file, SETUP.GE (with the group names when asked). Ends the
+// run itself on those paths. The caller then logs the start of the run and
+// shows the banner.
 StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
                      const ProgramIdentity& identity, ProgramKind kind);
 

@@ -43,6 +43,7 @@ bool TextFileReader::ReadLine(std::string* line) {
       if (Peek(&c) && c == kLineFeed) ++position_;
       break;
     }
+    if (c == kLineFeed) break;
     if (line->size() < kMaxText) line->push_back(c);
   }
   return true;

@@ -1,9 +1,8 @@
 // Reading a DOS text file line by line.
 //
-// A line ends at a carriage return; a line feed right after it belongs to
-// the line end, while a line feed on its own is an ordinary character. The
-// byte 0x1A marks the end of the file. A last line without a line end is
-// still a line.
+// A line ends at CR LF, at a lone CR or at a lone LF, so files from DOS and
+// files written on the host read alike. The byte 0x1A marks the end of the
+// file. A last line without a line end is still a line.
 #ifndef TORV_COMMON_TEXT_FILE_H_
 #define TORV_COMMON_TEXT_FILE_H_
 

@@ -62,9 +62,100 @@ LeadingDigits DecimalDigits(double x) {
   return out;
 }
 
+// The decimals the exact fast path of AppendReal serves, and the magnitude
+// below which the digits it needs all lie within the 12 significant ones.
+constexpr int kFastMaxDecimals = 2;
+constexpr double kFastLimit = 1e9;
+constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000};
+
+// floor(magnitude * 10^(decimals + 1)), exactly: the double is split into
+// its integer mantissa and power of two, so no rounding of a product can
+// carry a digit over. magnitude is finite, at least 0 and below kFastLimit.
+std::uint64_t ScaledDigits(double magnitude, int decimals) {
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;
+  // Below 2^53 * 10^3 < 2^63, and the value itself below 10^12.
+  std::uint64_t scaled =
+      mantissa * kPow10[static_cast<std::size_t>(decimals + 1)];
+  if (shift >= 0) return scaled << shift;
+  return shift <= -64 ? 0 : scaled >> -shift;
+}
+
+// RealToText without padding, for the values the fast path serves, written
+// to `text` (at least 24 bytes); gives its length.
+std::size_t RealTextFast(double x, int decimals, char* text) {
+  const std::uint64_t scaled = ScaledDigits(std::fabs(x), decimals);
+  // The digit after the last one kept rounds the rest up at 5.
+  const std::uint64_t kept = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+  const std::uint64_t unit = kPow10[static_cast<std::size_t>(decimals)];
+  char* p = text;
+  if (x < 0) *p++ = '-';
+  p = std::to_chars(p, text + 20, kept / unit).ptr;
+  if (decimals > 0) {
+    *p++ = '.';
+    std::uint64_t fraction = kept % unit;
+    for (int i = decimals - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    p += decimals;
+  }
+  return static_cast<std::size_t>(p - text);
+}
+
+bool FastPathServes(double x, int decimals) {
+  return decimals >= 0 && decimals <= kFastMaxDecimals && std::isfinite(x) &&
+         std::fabs(x) < kFastLimit;
+}
+
+void AppendPadded(std::string& out, std::string_view s, int width, bool left) {
+  const std::size_t w = ClampWidth(width);
+  if (s.size() >= w) {
+    out.append(s.substr(0, kMaxText));
+    return;
+  }
+  if (left) out.append(w - s.size(), ' ');
+  out.append(s);
+  if (!left) out.append(w - s.size(), ' ');
+}
+
 }  // namespace
 
 std::string LongToText(std::int32_t n) { return std::to_string(n); }
+
+void AppendLong(std::string& out, std::int32_t n) {
+  char digits[16];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, end);
+}
+
+void AppendPadLeft(std::string& out, std::string_view s, int width) {
+  AppendPadded(out, s, width, true);
+}
+
+void AppendPadRight(std::string& out, std::string_view s, int width) {
+  AppendPadded(out, s, width, false);
+}
+
+void AppendLongPadLeft(std::string& out, std::int32_t n, int width) {
+  char digits[16];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+  AppendPadLeft(
+      out, std::string_view(digits, static_cast<std::size_t>(end - digits)),
+      width);
+}
+
+void AppendReal(std::string& out, double x, int width, int decimals) {
+  if (!FastPathServes(x, decimals)) {
+    out += RealToText(x, width, decimals);
+    return;
+  }
+  char text[24];
+  AppendPadLeft(out, std::string_view(text, RealTextFast(x, decimals, text)),
+                width);
+}
 
 std::string RealToText(double x, int width, int decimals) {
   std::string text;

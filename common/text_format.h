@@ -38,6 +38,16 @@ std::string Centre(std::string_view s, int width);
 // count copies of ch: none for count <= 0, at most 255.
 std::string RepeatChar(char ch, std::int16_t count);
 
+// The same, appended to out, for lines assembled piece by piece without
+// temporary texts: out += LongToText(n) and so on.
+void AppendLong(std::string& out, std::int32_t n);
+void AppendPadLeft(std::string& out, std::string_view s, int width);
+void AppendPadRight(std::string& out, std::string_view s, int width);
+// out += PadLeft(LongToText(n), width).
+void AppendLongPadLeft(std::string& out, std::int32_t n, int width);
+// out += RealToText(x, width, decimals).
+void AppendReal(std::string& out, double x, int width, int decimals);
+
 }  // namespace torv
 
 #endif  // TORV_COMMON_TEXT_FORMAT_H_

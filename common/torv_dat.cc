@@ -27,10 +27,12 @@ TorvRecord::TorvRecord(std::string_view bytes) {
   std::copy(bytes.begin(), bytes.end(), bytes_.begin());
 }
 
-std::string TorvRecord::EchoTag() const {
+std::string TorvRecord::EchoTag() const { return std::string(EchoTagView()); }
+
+std::string_view TorvRecord::EchoTagView() const {
   const std::size_t length = std::min<std::size_t>(
       static_cast<unsigned char>(bytes_[kEchoTagOffset]), kMaxEchoTag);
-  return std::string(bytes_.data() + kEchoTagOffset + 1, length);
+  return std::string_view(bytes_.data() + kEchoTagOffset + 1, length);
 }
 
 void TorvRecord::SetEchoTag(std::string_view tag) {
@@ -77,6 +79,18 @@ void TorvRecord::PutInt32(std::size_t offset, std::int32_t value) {
   EncodeFixed32(bytes_.data() + offset, static_cast<std::uint32_t>(value));
 }
 
+DayNumber TorvRecord::StartDate(ReportPeriod p) const {
+  return GetInt32(CheckedPeriodOffset(p) + kStartDateInBlock);
+}
+
+std::int32_t TorvRecord::Messages(ReportPeriod p) const {
+  return GetInt32(CheckedPeriodOffset(p) + kMessagesInBlock);
+}
+
+std::int32_t TorvRecord::Dupes(ReportPeriod p) const {
+  return GetInt32(CheckedPeriodOffset(p) + kDupesInBlock);
+}
+
 HeaderRecord FreshHeader(DayNumber today) {
   HeaderRecord header;
   header.SetFirstDate(today);
@@ -90,40 +104,41 @@ HeaderRecord FreshHeader(DayNumber today) {
   return header;
 }
 
-TorvDatFile::TorvDatFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
+RecordReader::RecordReader(File& file, std::uint64_t size, std::uint64_t first)
+    : file_(file),
+      size_(size),
+      whole_records_(size / kRecordSize),
+      next_(first) {}
 
-Status TorvDatFile::RecordCount(std::uint64_t* whole_records) {
-  std::uint64_t bytes = 0;
-  Status status = file_->Size(&bytes);
-  if (status.ok()) *whole_records = bytes / kRecordSize;
+Status RecordReader::ReadExactly(std::size_t n, std::string* out) {
+  if (!positioned_) {
+    Status status = file_.Seek(next_ * kRecordSize);
+    if (!status.ok()) return status;
+    positioned_ = true;
+  }
+  Status status = file_.Read(n, out);
+  if (status.ok() && out->size() != n) {
+    return Status::Error(kDosReadFault, status.file());
+  }
   return status;
 }
 
-Status TorvDatFile::Size(std::uint64_t* bytes) { return file_->Size(bytes); }
-
-Status TorvDatFile::ReadRecord(std::uint64_t n, TorvRecord* rec,
-                               bool* complete) {
-  *complete = false;
-  Status status = file_->Seek(n * kRecordSize);
-  if (!status.ok()) return status;
-  std::string buffer;
-  status = file_->Read(kRecordSize, &buffer);
-  if (!status.ok()) return status;
-  if (buffer.size() == kRecordSize) {
-    *rec = TorvRecord(buffer);
-    *complete = true;
-  }
-  return Status::Ok();
+Status RecordReader::Next(std::string* block) {
+  block->clear();
+  if (next_ >= whole_records_) return Status::Ok();
+  const std::uint64_t count =
+      std::min<std::uint64_t>(kBlockRecords, whole_records_ - next_);
+  Status status =
+      ReadExactly(static_cast<std::size_t>(count * kRecordSize), block);
+  if (status.ok()) next_ += count;
+  return status;
 }
 
-Status TorvDatFile::WriteRecord(std::uint64_t n, const TorvRecord& rec) {
-  Status status = file_->Seek(n * kRecordSize);
-  if (!status.ok()) return status;
-  return file_->Write(rec.bytes());
+Status RecordReader::ReadTrailingPiece(std::string* piece) {
+  piece->clear();
+  const std::uint64_t length = size_ % kRecordSize;
+  if (length == 0 || next_ < whole_records_) return Status::Ok();
+  return ReadExactly(static_cast<std::size_t>(length), piece);
 }
-
-Status TorvDatFile::Sync() { return file_->Sync(); }
-
-Status TorvDatFile::Close() { return file_->Close(); }
 
 }  // namespace torv

@@ -46,10 +46,11 @@
 
 namespace torv {
 
-// The database and the scratch copy it is rebuilt in, in the TORV_PATH
-// directory.
+// The database, the scratch copy it is rebuilt in, and the file whose lock
+// lets one program at a time change it, all in the TORV_PATH directory.
 inline constexpr std::string_view kTorvDatName = "TORV.DAT";
 inline constexpr std::string_view kScratchName = "TORV.###";
+inline constexpr std::string_view kLockName = "TORV.LCK";
 
 // Record layout.
 inline constexpr std::size_t kRecordSize = 250;
@@ -106,6 +107,8 @@ class TorvRecord {
   // The echotag. A length byte above 35 (a damaged file) is taken as 35,
   // so the text never reaches past its field.
   std::string EchoTag() const;
+  // The same, as a view into the record.
+  std::string_view EchoTagView() const;
   // Stores the first 35 characters of tag. Field bytes beyond the new
   // length keep what they held.
   void SetEchoTag(std::string_view tag);
@@ -119,6 +122,10 @@ class TorvRecord {
   // p is one of the ReportPeriod codes; throws std::out_of_range otherwise.
   PeriodCounters Period(ReportPeriod p) const;
   void SetPeriod(ReportPeriod p, const PeriodCounters& counters);
+  // Single fields of a period block.
+  DayNumber StartDate(ReportPeriod p) const;
+  std::int32_t Messages(ReportPeriod p) const;
+  std::int32_t Dupes(ReportPeriod p) const;
 
   DayNumber FirstDate() const { return GetInt32(kFirstDateOffset); }
   void SetFirstDate(DayNumber day) { PutInt32(kFirstDateOffset, day); }
@@ -153,24 +160,32 @@ using HeaderRecord = TorvRecord;
 // RunDate and the StartDate of Total, Daily, Monthly and Yearly := today.
 HeaderRecord FreshHeader(DayNumber today);
 
-// TORV.DAT opened as a file of 250-byte records.
-class TorvDatFile {
+// Reads the whole records of an open TORV.DAT in large blocks, in file
+// order, and then the piece after them that is too short to be a record.
+class RecordReader {
  public:
-  explicit TorvDatFile(std::unique_ptr<File> file);
+  // Records per block: about a mebibyte.
+  static constexpr std::size_t kBlockRecords = 4096;
 
-  // The number of whole records; a trailing piece is not counted.
-  Status RecordCount(std::uint64_t* whole_records);
-  // The file size in bytes.
-  Status Size(std::uint64_t* bytes);
-  // Reads record n. *complete is false when fewer than 250 bytes came back
-  // (a trailing piece, or n beyond the end); *rec is then left unchanged.
-  Status ReadRecord(std::uint64_t n, TorvRecord* rec, bool* complete);
-  Status WriteRecord(std::uint64_t n, const TorvRecord& rec);
-  Status Sync();
-  Status Close();
+  // Reads from record `first` on; `size` is the file's size in bytes.
+  RecordReader(File& file, std::uint64_t size, std::uint64_t first);
+
+  // The next block of whole records, a multiple of kRecordSize bytes; empty
+  // after the last whole record. A file that ends before the size said is
+  // a read fault.
+  Status Next(std::string* block);
+  // The bytes after the last whole record: none, or a piece of 1 to 249.
+  Status ReadTrailingPiece(std::string* piece);
+  std::uint64_t whole_records() const { return whole_records_; }
 
  private:
-  std::unique_ptr<File> file_;
+  Status ReadExactly(std::size_t n, std::string* out);
+
+  File& file_;
+  std::uint64_t size_;
+  std::uint64_t whole_records_;
+  std::uint64_t next_;
+  bool positioned_ = false;
 };
 
 }  // namespace torv

@@ -3,23 +3,36 @@
 #ifndef TORV_TEXTWRITER_GROUP_TABLES_H_
 #define TORV_TEXTWRITER_GROUP_TABLES_H_
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
-#include "common/torv_dat.h"
-#include "textwriter/report_context.h"
+#include "common/gecho_setup.h"
+#include "common/groups.h"
+#include "common/periods.h"
+#include "common/platform.h"
+#include "textwriter/database.h"
 #include "textwriter/report_file.h"
 
 namespace torv {
 
+// What a group table shows: the sums over every area, which groups are
+// selected, their names, and the BBS name for the title.
+struct GroupTableInput {
+  const GroupTotals& totals;
+  const std::array<bool, kGroupCount>& group_flags;
+  const GroupNames& group_names;
+  std::string_view bbs_name;
+};
+
 // The table of the Total, Monthly, Weekly and Yearly bulletins, with the
 // per-day columns (see PerDay for a day count of 0).
-void GroupTable(const ReportContext& context, std::int32_t day_count,
-                ReportPeriod period, ReportFile& file);
+void GroupTable(ReportFile& file, const GroupTableInput& groups,
+                ReportPeriod period, std::int32_t day_count, Clock& clock);
 
-// The table of the Daily, Yesterday and Last-run bulletins. It takes a day
-// count like GroupTable but has no use for it.
-void DailyGroupTable(const ReportContext& context, ReportPeriod period,
-                     std::int32_t day_count, ReportFile& file);
+// The table of the Daily, Yesterday and Last-run bulletins.
+void DailyGroupTable(ReportFile& file, const GroupTableInput& groups,
+                     ReportPeriod period, Clock& clock);
 
 }  // namespace torv
 

@@ -7,10 +7,11 @@
 #include "textwriter/text_driver.h"
 
 int main(int argc, char** argv) {
+  torv::PosixSignals signals;
   torv::PosixConsole console(torv::DetectConsoleMode());
   torv::PosixFileSystem files;
   torv::SystemClock clock;
-  torv::Platform platform{console, files, clock};
+  torv::Platform platform{console, files, clock, signals};
   std::vector<std::string> args(argv + 1, argv + argc);
   return torv::RunTorvText(args, platform);
 }

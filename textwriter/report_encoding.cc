@@ -6,16 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/colours.h"
 #include "common/text.h"
 
 namespace torv {
 
 namespace {
 
-// The text-mode colour order (blue, green, cyan, red ...) as SGR digits
-// (where red is 1 and blue 4).
-constexpr std::array<char, 8> kSgrDigit = {'0', '4', '2', '6',
-                                           '1', '5', '3', '7'};
+char SgrDigit(int colour) {
+  return static_cast<char>(
+      '0' + kSgrColourDigit[static_cast<std::size_t>(colour & 7)]);
+}
 
 }  // namespace
 
@@ -24,10 +25,10 @@ std::string AnsiColourCode(int colour) {
   const int foreground = attribute & 0x0F;
   std::string code = "\x1b[";
   code += foreground < 8 ? "0;3" : "1;3";
-  code += kSgrDigit[static_cast<std::size_t>(foreground & 7)];
+  code += SgrDigit(foreground);
   if (attribute > 15) {
     code += ";4";
-    code += kSgrDigit[static_cast<std::size_t>((attribute >> 4) & 7)];
+    code += SgrDigit(attribute >> 4);
     if ((attribute & 0x80) != 0) code += ";5";
   }
   code += 'm';
@@ -50,6 +51,23 @@ std::string ColourCode(OutputFlavour flavour, int colour) {
       break;
   }
   return std::string();
+}
+
+std::string_view ColourCodeView(OutputFlavour flavour, int colour) {
+  // Every attribute byte of the three flavours, made on first use.
+  static const std::array<std::array<std::string, 256>, kFlavourCount> codes =
+      [] {
+        std::array<std::array<std::string, 256>, kFlavourCount> all;
+        for (int f = 1; f <= kFlavourCount; ++f) {
+          for (int c = 0; c < 256; ++c) {
+            all[static_cast<std::size_t>(f - 1)][static_cast<std::size_t>(c)] =
+                ColourCode(static_cast<OutputFlavour>(f), c);
+          }
+        }
+        return all;
+      }();
+  return codes[static_cast<std::size_t>(flavour - 1)]
+              [static_cast<std::size_t>(colour & 0xFF)];
 }
 
 std::string ClearScreenCode(OutputFlavour flavour) {

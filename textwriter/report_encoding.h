@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "textwriter/report_context.h"
+#include "common/periods.h"
 
 namespace torv {
 
@@ -22,6 +22,8 @@ std::string AnsiColourCode(int colour);
 std::string AvatarColourCode(int colour);
 // The colour change of the flavour; empty in ASCII.
 std::string ColourCode(OutputFlavour flavour, int colour);
+// The same, worked out once per flavour and attribute and kept.
+std::string_view ColourCodeView(OutputFlavour flavour, int colour);
 // ANSI erase display; a form feed in Avatar and ASCII.
 std::string ClearScreenCode(OutputFlavour flavour);
 // The code that ends every bulletin; Avatar resets to attribute 3.

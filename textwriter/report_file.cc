@@ -1,93 +1,50 @@
-// The open bulletin file, its prompt and page break, and its creation.
+// The open bulletin file, its prompt and page break.
 #include "textwriter/report_file.h"
 
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <utility>
 
-#include "common/program.h"
-#include "common/status.h"
 #include "common/text.h"
 #include "textwriter/report_encoding.h"
 
 namespace torv {
 
-namespace {
-
-// Gathered text is written out in pieces of about this size.
-constexpr std::size_t kFlushSize = std::size_t{1} << 16;
-
-}  // namespace
-
-ReportFile::ReportFile(std::unique_ptr<File> file, OutputFlavour flavour)
-    : file_(std::move(file)), flavour_(flavour) {}
-
-std::string ReportFile::Colour(int colour) const {
-  return ColourCode(flavour_, colour);
+Paging PagingOf(const ProgramConfig& config) {
+  Paging paging;
+  paging.pausing = config.page_pausing;
+  paging.clear_screen = config.clear_screen;
+  paging.prompt_given = config.press_enter_prompt_given;
+  paging.prompt = config.press_enter_prompt;
+  paging.prompt_colour = config.press_enter_colour;
+  paging.hilight_colour = config.press_enter_hilight_colour;
+  return paging;
 }
 
-void ReportFile::Write(std::string_view text) {
-  buffer_ += text;
-  if (buffer_.size() >= kFlushSize) Flush();
+ReportFile::ReportFile(std::unique_ptr<Replacement> out, OutputFlavour flavour,
+                       Paging paging)
+    : out_(std::move(out)), flavour_(flavour), paging_(std::move(paging)) {}
+
+std::string_view ReportFile::Colour(int colour) const {
+  return ColourCodeView(flavour_, colour);
 }
 
-void ReportFile::WriteLine(std::string_view text) {
-  buffer_ += text;
-  buffer_ += "\r\n";
-  if (buffer_.size() >= kFlushSize) Flush();
+void ReportFile::Finish() {
+  // A bulletin is written again by the next run, so it is not waited for
+  // on the disk; it replaces the old one only once written out in full.
+  out_->Commit(Durability::kWritten);
 }
 
-void ReportFile::Close() {
-  Flush();
-  Check(file_->Close());
-}
-
-void ReportFile::Flush() {
-  if (buffer_.empty()) return;
-  Check(file_->Write(buffer_));
-  buffer_.clear();
-}
-
-void WritePressEnterPrompt(ReportFile& file, const ProgramConfig& config) {
+void WritePressEnterPrompt(ReportFile& file) {
+  const Paging& paging = file.paging();
   file.WriteLine("");
-  const OutputFlavour flavour = file.flavour();
-  file.WriteLine(CapText(file.Colour(config.press_enter_colour) +
-                         ExpandPromptText(config.press_enter_prompt, flavour,
-                                          config.press_enter_colour,
-                                          config.press_enter_hilight_colour)));
+  file.WriteLine(
+      CapText(std::string(file.Colour(paging.prompt_colour)) +
+              ExpandPromptText(paging.prompt, file.flavour(),
+                               paging.prompt_colour, paging.hilight_colour)));
 }
 
-void WritePageBreak(ReportFile& file, const ProgramConfig& config) {
-  WritePressEnterPrompt(file, config);
-  if (config.clear_screen) file.Write(ClearScreenCode(file.flavour()));
-}
-
-const std::string& ReportFileName(const ProgramConfig& config,
-                                  ReportPeriod period, OutputFlavour flavour) {
-  return config.report_files.Get(period, flavour);
-}
-
-std::unique_ptr<ReportFile> CreateReportFile(ReportContext& context,
-                                             ReportPeriod period,
-                                             OutputFlavour flavour) {
-  std::unique_ptr<File> file;
-  const Status status =
-      context.files.Open(ReportFileName(context.config, period, flavour),
-                         OpenMode::kCreate, &file);
-  if (!status.ok()) ReportWriteError(context, period, flavour);
-  return std::make_unique<ReportFile>(std::move(file), flavour);
-}
-
-void ReportWriteError(ReportContext& context, ReportPeriod period,
-                      OutputFlavour flavour) {
-  const std::string& name = ReportFileName(context.config, period, flavour);
-  context.console.SetColour(kColourLightRed);
-  context.console.WriteLine(std::string(kBullet) + "Error Writing " + name);
-  context.log.LogLine("Error Writing " + name);
-  AbortRun(context.console, context.log, context.start_colour,
-           std::string(kBullet) + "TORV Down.");
+void WritePageBreak(ReportFile& file) {
+  WritePressEnterPrompt(file);
+  if (file.paging().clear_screen) file.Write(ClearScreenCode(file.flavour()));
 }
 
 }  // namespace torv

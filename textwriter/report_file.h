@@ -1,42 +1,63 @@
-// The open bulletin file: its lines, its page count, the press-enter prompt
-// and page break, and the creation of the file with its fatal failure path.
+// The open bulletin file: lines of code page 437 text with CR LF ends in
+// one flavour, its page count, the press-enter prompt and the page break.
+// The bulletin is written beside its file and put in its place when
+// complete, so a caller reading it sees the old bulletin or the new one.
 #ifndef TORV_TEXTWRITER_REPORT_FILE_H_
 #define TORV_TEXTWRITER_REPORT_FILE_H_
 
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/config.h"
-#include "common/platform.h"
-#include "common/torv_dat.h"
-#include "textwriter/report_context.h"
+#include "common/periods.h"
+#include "common/replacement.h"
 
 namespace torv {
 
-// Lines of code page 437 text with CR LF ends, in one flavour. The text is
-// gathered in memory and written in large pieces; write failures throw
-// IoFailure.
+// How a bulletin pauses between pages, from the configuration.
+struct Paging {
+  bool pausing = false;       // PAGE_PAUSING
+  bool clear_screen = false;  // CLEARSCREEN
+  bool prompt_given = false;  // PRESS_ENTER_PROMPT
+  std::string prompt;
+  int prompt_colour = 15;
+  int hilight_colour = 12;
+};
+
+Paging PagingOf(const ProgramConfig& config);
+
 class ReportFile {
  public:
   // A page holds this many lines when page pausing is on.
   static constexpr int kPageLines = 22;
 
-  ReportFile(std::unique_ptr<File> file, OutputFlavour flavour);
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
+  // Writes through `out`, whose scratch file is created.
+  ReportFile(std::unique_ptr<Replacement> out, OutputFlavour flavour,
+             Paging paging);
 
   OutputFlavour flavour() const { return flavour_; }
+  const Paging& paging() const { return paging_; }
   // ColourCode in the file's flavour.
-  std::string Colour(int colour) const;
+  std::string_view Colour(int colour) const;
 
+  // The text gathered so far, to append the pieces of a line to; EndLine
+  // ends the line.
+  std::string& text() { return out_->buffer(); }
+  void EndLine() {
+    out_->buffer().append("\r\n");
+    out_->WriteIfFull();
+  }
   // Text without a line end.
-  void Write(std::string_view text);
+  void Write(std::string_view text) { out_->Write(text); }
   // Text and CR LF.
-  void WriteLine(std::string_view text);
-  // Writes out what is gathered and closes the file.
-  void Close();
+  void WriteLine(std::string_view text) {
+    out_->buffer().append(text);
+    EndLine();
+  }
+  // Writes out what is gathered and puts the bulletin in place.
+  void Finish();
 
   // LineCount: the lines on the current page, for page pausing.
   int line_count() const { return line_count_; }
@@ -45,36 +66,19 @@ class ReportFile {
   bool CountRow() { return ++line_count_ == kPageLines; }
 
  private:
-  void Flush();
-
-  std::unique_ptr<File> file_;
+  std::unique_ptr<Replacement> out_;
   OutputFlavour flavour_;
-  std::string buffer_;
+  Paging paging_;
   int line_count_ = 0;
 };
 
 // An empty line, then the prompt line: the base colour and the expanded
 // prompt text, at most 255 characters together.
-void WritePressEnterPrompt(ReportFile& file, const ProgramConfig& config);
+void WritePressEnterPrompt(ReportFile& file);
 
 // The press-enter prompt; with CLEARSCREEN also the clear-screen code,
 // without a line end, so the next line starts right behind it.
-void WritePageBreak(ReportFile& file, const ProgramConfig& config);
-
-// The configured file name of a bulletin.
-const std::string& ReportFileName(const ProgramConfig& config,
-                                  ReportPeriod period, OutputFlavour flavour);
-
-// Creates the bulletin file of the period and flavour, or truncates it when
-// it exists. When that fails the run ends through ReportWriteError.
-std::unique_ptr<ReportFile> CreateReportFile(ReportContext& context,
-                                             ReportPeriod period,
-                                             OutputFlavour flavour);
-
-// The error line and log line for a bulletin file that cannot be created,
-// then the stop sequence.
-[[noreturn]] void ReportWriteError(ReportContext& context, ReportPeriod period,
-                                   OutputFlavour flavour);
+void WritePageBreak(ReportFile& file);
 
 }  // namespace torv
 

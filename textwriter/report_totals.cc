@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/calendar.h"
+#include "common/colours.h"
 #include "common/counters.h"
 #include "common/text_format.h"
 
@@ -24,10 +25,16 @@ enum class Justify { kRight, kLeft };
 void WriteNumberLine(ReportFile& file, const std::string& number,
                      std::string_view label,
                      Justify justify = Justify::kRight) {
-  file.WriteLine(file.Colour(14) +
-                 (justify == Justify::kRight ? PadLeft(number, kNumberWidth)
-                                             : PadRight(number, kNumberWidth)) +
-                 file.Colour(3) + std::string(label));
+  std::string& text = file.text();
+  text.append(file.Colour(kColourYellow));
+  if (justify == Justify::kRight) {
+    AppendPadLeft(text, number, kNumberWidth);
+  } else {
+    AppendPadRight(text, number, kNumberWidth);
+  }
+  text.append(file.Colour(kColourCyan));
+  text.append(label);
+  file.EndLine();
 }
 
 void WriteCount(ReportFile& file, std::int32_t count, std::string_view label,
@@ -38,10 +45,6 @@ void WriteCount(ReportFile& file, std::int32_t count, std::string_view label,
 void WriteAverage(ReportFile& file, std::int32_t sum, std::int32_t day_count,
                   std::string_view label) {
   WriteNumberLine(file, PerDayText(sum, day_count), label);
-}
-
-std::string HeadingDate(const HeaderRecord& header, ReportPeriod period) {
-  return FormatDate(kDatePicture, header.Period(period).start_date);
 }
 
 // The nine count lines of the full blocks, the same in both.
@@ -93,11 +96,18 @@ std::string PerDayText(std::int32_t sum, std::int32_t day_count) {
   return RealToText(PerDay(sum, day_count), 0, kDecimals);
 }
 
+void AppendPerDay(std::string& out, std::int32_t sum, std::int32_t day_count,
+                  int width) {
+  AppendReal(out, PerDay(sum, day_count), width, kDecimals);
+}
+
 void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
-                    const HeaderRecord& header, ReportPeriod period,
-                    bool no_passthru) {
-  file.WriteLine(file.Colour(12) + "   Totals for " + file.Colour(15) +
-                 HeadingDate(header, period));
+                    DayNumber start_date, bool no_passthru) {
+  std::string& text = file.text();
+  text.append(file.Colour(kColourLightRed)).append("   Totals for ");
+  text.append(file.Colour(kColourWhite));
+  text.append(FormatDate(kDatePicture, start_date));
+  file.EndLine();
   file.WriteLine("");
   const ReportTotals& t = totals;
   if (no_passthru) {
@@ -110,11 +120,13 @@ void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
 }
 
 void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
-                      const HeaderRecord& header, std::int32_t day_count,
-                      ReportPeriod period, bool no_passthru) {
+                      DayNumber start_date, std::int32_t day_count,
+                      bool no_passthru) {
   // No colour change before the date: it shows in the heading's colour.
-  file.WriteLine(file.Colour(12) + "   Totals since " +
-                 HeadingDate(header, period));
+  std::string& text = file.text();
+  text.append(file.Colour(kColourLightRed)).append("   Totals since ");
+  text.append(FormatDate(kDatePicture, start_date));
+  file.EndLine();
   file.WriteLine("");
   const ReportTotals& t = totals;
   if (no_passthru) {

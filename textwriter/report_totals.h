@@ -4,9 +4,9 @@
 #define TORV_TEXTWRITER_REPORT_TOTALS_H_
 
 #include <cstdint>
+#include <string>
 
-#include "common/text.h"
-#include "common/torv_dat.h"
+#include "common/calendar.h"
 #include "textwriter/report_file.h"
 
 namespace torv {
@@ -38,19 +38,21 @@ double PerDay(std::int32_t sum, std::int32_t day_count);
 
 // A per-day value as the bulletins print it: two decimals, no padding.
 std::string PerDayText(std::int32_t sum, std::int32_t day_count);
+// The same, right-justified in `width` and appended to out.
+void AppendPerDay(std::string& out, std::int32_t sum, std::int32_t day_count,
+                  int width);
 
 // The block that closes a Daily, Yesterday or Last-run bulletin: headed by
 // the period's start date, no averages. With no_passthru the short form of
 // three lines.
 void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
-                    const HeaderRecord& header, ReportPeriod period,
-                    bool no_passthru);
+                    DayNumber start_date, bool no_passthru);
 
 // The block that closes a Total, Monthly, Weekly or Yearly bulletin, with
 // the per-day averages. With no_passthru the short form of five lines.
 void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
-                      const HeaderRecord& header, std::int32_t day_count,
-                      ReportPeriod period, bool no_passthru);
+                      DayNumber start_date, std::int32_t day_count,
+                      bool no_passthru);
 
 }  // namespace torv
 

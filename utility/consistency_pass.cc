@@ -5,73 +5,81 @@
 #include <memory>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/program.h"
+#include "common/replacement.h"
 #include "common/status.h"
 #include "common/torv_dat.h"
 #include "utility/gecho_areas.h"
 
 namespace torv {
-
 namespace {
 
 enum class PassKind { kGroup, kPassthru };
 
-// Reads record n of TORV.DAT; a record that does not come back whole is a
-// read fault, so a damaged file stops the pass before anything is replaced
-// instead of losing its tail.
-TorvRecord ReadWholeRecord(TorvDatFile& database, std::uint64_t n,
-                           const std::string& name) {
-  TorvRecord record;
-  bool complete = false;
-  Check(database.ReadRecord(n, &record, &complete));
-  if (!complete) throw IoFailure(Status::Error(kDosReadFault, name));
-  return record;
-}
-
-void RunPass(FileSystem& files, Console& console, const ProgramConfig& config,
-             PassKind kind) {
+void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
+  FileSystem& files = platform.files;
+  Console& console = platform.console;
   const std::string database_name =
       config.torv_path + std::string(kTorvDatName);
-  const std::string scratch_name = config.torv_path + std::string(kScratchName);
 
-  std::unique_ptr<File> file;
-  Check(files.Open(database_name, OpenMode::kRead, &file));
-  TorvDatFile database(std::move(file));
+  // Opened for writing although only read: a TORV.DAT that could not be
+  // written in place (read-only) is not replaced either.
+  std::unique_ptr<File> database;
+  Check(files.Open(database_name, OpenMode::kReadWrite, &database));
   std::uint64_t size = 0;
-  Check(database.Size(&size));
-  Check(files.Open(scratch_name, OpenMode::kCreate, &file));
-  TorvDatFile scratch(std::move(file));
+  Check(database->Size(&size));
+  // A database without a whole header record, or whose length is not a
+  // multiple of 250, is a read fault; nothing is replaced then.
+  RecordReader reader(*database, size, 0);
+  std::string block;
+  Check(reader.Next(&block));
+  if (block.empty())
+    throw IoFailure(Status::Error(kDosReadFault, database_name));
 
-  Check(scratch.WriteRecord(0, ReadWholeRecord(database, 0, database_name)));
+  Replacement scratch(files, database_name, kScratchName);
+  Check(scratch.Create());
+  scratch.Write(std::string_view(block).substr(0, kRecordSize));
 
   const GEchoAreaList gecho_areas =
       ReadGEchoAreaFile(files, console, config.gecho_path);
   const GEchoAreaIndex index(gecho_areas);
 
-  const std::string of_n = " of " + std::to_string(size / kRecordSize - 1);
+  const std::string of_n = " of " + std::to_string(reader.whole_records() - 1);
   console.StartProgress(std::string(kBullet) + "Processing Area: ");
-  std::uint64_t written = 1;
-  // The end test looks at bytes, so a trailing piece shorter than a record
-  // is read, found short, and fails the pass.
-  for (std::uint64_t i = 1; size > kRecordSize * i; ++i) {
-    TorvRecord record = ReadWholeRecord(database, i, database_name);
-    console.UpdateProgress(std::to_string(i) + of_n);
-    const std::string echo_tag = record.EchoTag();
-    if (kind == PassKind::kGroup) {
-      const std::uint8_t group = GEchoGroupOf(index, echo_tag);
-      if (group == kNoGEchoGroup) continue;
-      record.SetGroup(static_cast<char>(group));
-    } else {
-      record.SetPassthru(GEchoPassthruOf(index, echo_tag));
+  std::uint64_t records_read = 0;
+  std::size_t at = kRecordSize;  // the header is written already
+  for (;;) {
+    records_read += block.size() / kRecordSize;
+    for (; at < block.size(); at += kRecordSize) {
+      TorvRecord record(std::string_view(block).substr(at, kRecordSize));
+      const std::string_view echo_tag = record.EchoTagView();
+      if (kind == PassKind::kGroup) {
+        const std::uint8_t group = GEchoGroupOf(index, echo_tag);
+        if (group == kNoGEchoGroup) continue;
+        record.SetGroup(static_cast<char>(group));
+      } else {
+        record.SetPassthru(GEchoPassthruOf(index, echo_tag));
+      }
+      scratch.Write(record.bytes());
     }
-    Check(scratch.WriteRecord(written++, record));
+    if (records_read > 1) {
+      console.UpdateProgress(std::to_string(records_read - 1) + of_n);
+    }
+    StopIfSignalled(platform.signals);
+    Check(reader.Next(&block));
+    if (block.empty()) break;
+    at = 0;
+  }
+  std::string piece;
+  Check(reader.ReadTrailingPiece(&piece));
+  if (!piece.empty()) {
+    throw IoFailure(Status::Error(kDosReadFault, database_name));
   }
   console.EndProgress();
 
-  Check(scratch.Sync());
-  Check(scratch.Close());
-  Check(database.Close());
-  Check(files.Replace(scratch_name, database_name));
+  Check(database->Close());
+  scratch.Commit(Durability::kSynced);
   // TORV.### is gone once it has become TORV.DAT.
   console.WriteLine(std::string(kBullet) + "Erasing " +
                     std::string(kScratchName));
@@ -79,14 +87,12 @@ void RunPass(FileSystem& files, Console& console, const ProgramConfig& config,
 
 }  // namespace
 
-void GroupCheckPass(FileSystem& files, Console& console,
-                    const ProgramConfig& config) {
-  RunPass(files, console, config, PassKind::kGroup);
+void GroupCheckPass(Platform& platform, const ProgramConfig& config) {
+  RunPass(platform, config, PassKind::kGroup);
 }
 
-void PassthruCheckPass(FileSystem& files, Console& console,
-                       const ProgramConfig& config) {
-  RunPass(files, console, config, PassKind::kPassthru);
+void PassthruCheckPass(Platform& platform, const ProgramConfig& config) {
+  RunPass(platform, config, PassKind::kPassthru);
 }
 
 }  // namespace torv

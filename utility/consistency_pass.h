@@ -1,15 +1,14 @@
 // The two consistency passes that bring TORV.DAT back in line with GEcho's
 // area file: the group pass and the passthru pass.
 //
-// A pass reads TORV.DAT record by record and writes the header and the
-// corrected area records in full to the scratch file TORV.### in the same
-// directory. Once that file is flushed to the disk it is renamed over
-// TORV.DAT in one step, so TORV.DAT is at every moment the complete old or
-// the complete new database; it is never deleted or written in place.
+// A pass reads TORV.DAT in large blocks and writes the header and the
+// corrected area records in full to the scratch file TORV.### beside it.
+// Once that file is flushed to the disk it is renamed over TORV.DAT in one
+// step, so TORV.DAT is at every moment the complete old or the complete new
+// database; it is never deleted or written in place. The caller holds the
+// lock on TORV.LCK.
 #ifndef TORV_UTILITY_CONSISTENCY_PASS_H_
 #define TORV_UTILITY_CONSISTENCY_PASS_H_
-
-#include <string_view>
 
 #include "common/config.h"
 #include "common/platform.h"
@@ -23,16 +22,16 @@ namespace torv {
 // throw ExitRequest(255); every other failed file operation throws
 // IoFailure with its DOS number. A missing TORV.DAT is file-not-found (2);
 // a TORV.DAT without a whole header record, or whose length is not a
-// multiple of 250, is a read fault (100) on TORV.DAT. On every failure
-// TORV.DAT is a whole database (the old one unless the rename has already
-// happened), and a partial TORV.### may stay behind.
-void GroupCheckPass(FileSystem& files, Console& console,
-                    const ProgramConfig& config);
+// multiple of 250, is a read fault (100) on TORV.DAT; a TORV.DAT that
+// cannot be opened for writing is refused (access denied, 5). On every
+// failure TORV.DAT is a whole database (the old one unless the rename has
+// already happened) and TORV.### is removed. A signal ends the pass at the
+// next block (128 + its number), likewise.
+void GroupCheckPass(Platform& platform, const ProgramConfig& config);
 
 // Gives every area the passthru status GEcho has for it; the areas GEcho
 // does not know stay, marked passthru.
-void PassthruCheckPass(FileSystem& files, Console& console,
-                       const ProgramConfig& config);
+void PassthruCheckPass(Platform& platform, const ProgramConfig& config);
 
 }  // namespace torv
 

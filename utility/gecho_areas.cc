@@ -1,9 +1,11 @@
 // Reading AREAFILE.GE into the list of GEcho's areas, and the echotag index.
 #include "utility/gecho_areas.h"
 
+#include <algorithm>
 #include <memory>
 
-#include "common/config.h"
+#include "common/coding.h"
+#include "common/cp437.h"
 #include "common/gecho_setup.h"
 #include "common/program.h"
 #include "common/status.h"
@@ -17,6 +19,42 @@ namespace {
   console.WriteLine(std::string(kBullet) + std::string(line));
   throw ExitRequest(255);
 }
+
+// Serves the records of the file from large reads: a window of the file is
+// read at once and moved on when a record reaches past it.
+class WindowReader {
+ public:
+  static constexpr std::size_t kWindowSize = std::size_t{1} << 20;
+
+  explicit WindowReader(File& file) : file_(file) {}
+
+  // The n bytes at the position, or fewer where the file ends.
+  std::string_view Bytes(std::uint64_t position, std::size_t n) {
+    if (position < start_ || position + n > start_ + window_.size()) {
+      if (at_end_ && position >= start_) {
+        // Nothing more to read: what the window holds is all there is.
+        return Within(position, n);
+      }
+      Check(file_.Seek(position));
+      Check(file_.Read(std::max(n, kWindowSize), &window_));
+      start_ = position;
+      at_end_ = window_.size() < std::max(n, kWindowSize);
+    }
+    return Within(position, n);
+  }
+
+ private:
+  std::string_view Within(std::uint64_t position, std::size_t n) const {
+    if (position - start_ >= window_.size()) return {};
+    return std::string_view(window_).substr(
+        static_cast<std::size_t>(position - start_), n);
+  }
+
+  File& file_;
+  std::string window_;
+  std::uint64_t start_ = 0;
+  bool at_end_ = false;
+};
 
 }  // namespace
 
@@ -41,19 +79,17 @@ GEchoAreaList ReadGEchoAreaFile(FileSystem& files, Console& console,
   if (stride == 0) FailAreaFile(console, "Error reading AREAFILE header");
 
   GEchoAreaList areas;
-  std::string record;
+  WindowReader window(*file);
   for (std::uint64_t position = header_size;; position += stride) {
-    Check(file->Seek(position));
-    Check(file->Read(kAreaRecordReadSize, &record));
+    const std::string_view record = window.Bytes(position, kAreaRecordReadSize);
     if (record.size() < kAreaRecordReadSize) break;
     const std::uint16_t options =
         DecodeFixed16(record.data() + kAreaOptionsOffset);
     if (options & kAreaOptionLeftOutBit) continue;
-    GEchoArea area;
+    GEchoArea& area = areas.emplace_back();
     area.echo_tag = CopyZeroTerminated(record, kGEchoEchoTagLength);
     area.group = static_cast<std::uint8_t>(record[kAreaGroupOffset]);
     area.passthru = (options & kAreaOptionPassthruBit) ? 1 : 0;
-    areas.push_back(std::move(area));
   }
   Check(file->Close());
   return areas;
@@ -68,7 +104,17 @@ GEchoAreaIndex::GEchoAreaIndex(const GEchoAreaList& areas) : areas_(areas) {
 }
 
 const GEchoArea* GEchoAreaIndex::Find(std::string_view echo_tag) const {
-  auto it = first_by_tag_.find(UpperCaseText(echo_tag));
+  // TORV.DAT holds at most 35 characters, GEcho at most 50: upper-case on
+  // the stack, and let a longer tag take the slow way.
+  char upper[64];
+  if (echo_tag.size() > sizeof upper) {
+    auto it = first_by_tag_.find(UpperCaseText(echo_tag));
+    return it == first_by_tag_.end() ? nullptr : &areas_[it->second];
+  }
+  for (std::size_t i = 0; i < echo_tag.size(); ++i) {
+    upper[i] = UpperCaseChar(echo_tag[i]);
+  }
+  auto it = first_by_tag_.find(std::string_view(upper, echo_tag.size()));
   return it == first_by_tag_.end() ? nullptr : &areas_[it->second];
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,8 +77,17 @@ class GEchoAreaIndex {
   const GEchoArea* Find(std::string_view echo_tag) const;
 
  private:
+  // Hashes texts and views alike, so a lookup needs no text of its own.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>()(tag);
+    }
+  };
+
   const GEchoAreaList& areas_;
-  std::unordered_map<std::string, std::size_t> first_by_tag_;
+  std::unordered_map<std::string, std::size_t, TagHash, std::equal_to<>>
+      first_by_tag_;
 };
 
 // The group byte GEcho has for the echotag, or kNoGEchoGroup (254).

@@ -1,7 +1,11 @@
 // The run of the maintenance utility.
 #include "utility/util_driver.h"
 
+#include <memory>
+
 #include "common/activity_log.h"
+#include "common/cp437.h"
+#include "common/database_lock.h"
 #include "utility/consistency_pass.h"
 
 namespace torv {
@@ -52,16 +56,29 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     if (word == "GROUPCHECK") group_check = true;
     if (word == "PASSTHRUCHECK") passthru_check = true;
   }
+  std::unique_ptr<FileLock> lock;
+  if (group_check || passthru_check) {
+    const Status locked = LockDatabase(platform, log, run.config.torv_path,
+                                       run.config.lock_wait_seconds, &lock);
+    if (locked.code() == kDosSharingViolation) {
+      StopRun(StopContext{console, log, run.start_colour},
+              "TORV.DAT is in use by another program", "\xFE TORVMU Down.",
+              kDosSharingViolation);
+    }
+    Check(locked);
+  }
   if (group_check) {
     Announce(console, log,
              "Checking Group Consistency (TORV.DAT <==> AREAFILE.GE)");
-    GroupCheckPass(platform.files, console, run.config);
+    GroupCheckPass(platform, run.config);
   }
   if (passthru_check) {
     Announce(console, log,
              "Checking PASSTHRU Consistency (TORV.DAT <==> AREAFILE.GE)");
-    PassthruCheckPass(platform.files, console, run.config);
+    PassthruCheckPass(platform, run.config);
   }
+  lock.reset();
+  StopIfSignalled(platform.signals);
 
   console.WriteLine(std::string(kBullet) + "TORVMU Done.");
   log.LogRunEnd();

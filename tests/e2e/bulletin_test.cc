@@ -288,7 +288,8 @@ TEST_F(BulletinRunTest, UncreatableFileStopsTheRun) {
                "TODAY_ASCII_FILE NOWHERE\\TODAY.ASC",
                "MONTHLY_ASCII_FILE MONTH.ASC"});
   const RunResult run = Run();
-  EXPECT_EQ(run.status, 0);
+  // The folder is missing: path not found.
+  EXPECT_EQ(run.status, 3);
   const std::string end =
       "\u25A0 Creating Total ASCII Report TOTAL.ASC\n"
       "\u25A0 Creating Daily ASCII Report NOWHERE\\TODAY.ASC\n"

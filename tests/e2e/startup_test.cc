@@ -49,7 +49,7 @@ TEST_P(StartupTest, QuestionOptionShowsUsageBeforeReadingConfig) {
 
 TEST_P(StartupTest, MissingConfigurationShowsNameAsTyped) {
   RunResult run = RunBinary(GetParam().binary, {"/?"}, dir_.path());
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);  // file not found
   EXPECT_NE(run.out.find("\u25A0 Error reading /?\n"), std::string::npos)
       << run.out;
   EXPECT_EQ(run.err, "");

@@ -131,18 +131,21 @@ struct StopCase {
   std::size_t size;  // bytes kept of a header and two areas
   const char* console_end;
   const char* log_message;
+  int status;
 };
 
 TEST_F(TorvTextTest, DamagedDatabasesStopInOrder) {
   const StopCase cases[] = {
+      // An empty database is no failure; a missing or short record is a
+      // read error.
       {"header only", 250, "\u25A0 No Data to list\n\u25A0 TORVTWU Down.\n",
-       "\xFE No Data to list"},
+       "\xFE No Data to list", 0},
       {"empty", 0, "\u25A0 Error Reading TORV.DAT\n\u25A0 TORVTWU Down.\n",
-       "Error Reading TORV.DAT"},
+       "Error Reading TORV.DAT", 100},
       {"trailing piece", 600,
        "\u25A0 Reading Record: 1 of 1\n\u25A0 Error Reading TORV.DAT\n"
        "\u25A0 TORV Down.\n",
-       "Error Reading TORV.DAT"},
+       "Error Reading TORV.DAT", 100},
   };
   DayNumber yesterday = Day(14, 12, 1992);
   DayNumber today = Day(15, 12, 1992);
@@ -155,7 +158,7 @@ TEST_F(TorvTextTest, DamagedDatabasesStopInOrder) {
     dir_.Write("TORV.DAT", full.substr(0, c.size));
     dir_.Write("torv.log", "");
     RunResult run = Run({"torv.cfg", "/WRITEAREA"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, c.status);
     std::string end = c.console_end;
     ASSERT_GE(run.out.size(), end.size());
     EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << run.out;

@@ -1,5 +1,4 @@
-// Tests of the configuration file reader, its text helpers and the line
-// reader of DOS text files.
+// Tests of the configuration file reader.
 #include "common/config.h"
 
 #include <gtest/gtest.h>
@@ -21,116 +20,6 @@
 
 namespace torv {
 namespace {
-
-// ---------------------------------------------------------------- helpers
-
-TEST(UpperCaseTest, EveryByteMapsAsThePcCharacterSetSays) {
-  // The accented small letters of code page 437 and their upper case.
-  const std::map<unsigned char, unsigned char> accented = {
-      {0x81, 0x9A}, {0x82, 0x45}, {0x83, 0x41}, {0x84, 0x8E}, {0x85, 0x41},
-      {0x86, 0x8F}, {0x87, 0x80}, {0x88, 0x45}, {0x89, 0x45}, {0x8A, 0x45},
-      {0x8B, 0x49}, {0x8C, 0x49}, {0x8D, 0x49}, {0x91, 0x92}, {0x93, 0x4F},
-      {0x94, 0x99}, {0x95, 0x4F}, {0x96, 0x55}, {0x97, 0x55}, {0x98, 0x59},
-      {0xA0, 0x41}, {0xA1, 0x49}, {0xA2, 0x4F}, {0xA3, 0x55}, {0xA4, 0xA5},
-  };
-  for (int b = 0; b < 256; ++b) {
-    auto byte = static_cast<unsigned char>(b);
-    unsigned char expected = byte;
-    if (byte >= 'a' && byte <= 'z') expected = byte - 'a' + 'A';
-    if (auto it = accented.find(byte); it != accented.end()) {
-      expected = it->second;
-    }
-    EXPECT_EQ(static_cast<unsigned char>(UpperCaseChar(static_cast<char>(b))),
-              expected)
-        << "byte " << b;
-  }
-}
-
-TEST(UpperCaseTest, TextUpperCasesEveryByteAndKeepsItsLength) {
-  EXPECT_EQ(UpperCaseText(std::string("fido\x84r\x82-1\0z", 11)),
-            std::string("FIDO\x8ER"
-                        "E-1\0Z",
-                        11));
-  EXPECT_EQ(UpperCaseText(""), "");
-}
-
-struct WordCase {
-  int n;
-  std::string_view text;
-  std::string_view delimiters;
-  std::string_view word;
-  int start;
-};
-
-TEST(NthWordTest, SplitsAtRunsOfDelimiters) {
-  const WordCase kCases[] = {
-      {1, "KEY value", " ", "KEY", 1},
-      {2, "KEY value", " ", "value", 5},
-      {2, "   KEY   value  rest", " ", "value", 10},
-      {3, "   KEY   value  rest", " ", "rest", 17},
-      {4, "   KEY   value  rest", " ", "", 0},
-      {2, "KEY", " ", "", 0},
-      {2, "KEY   ", " ", "", 0},
-      {1, "", " ", "", 0},
-      {1, "    ", " ", "", 0},
-      {0, "KEY value", " ", "", 0},
-      {2, "KEY\tvalue", " ", "", 0},  // a tab is not a blank
-      {1, "KEY\tvalue", " ", "KEY\tvalue", 1},
-      {2, "a,b;;c", ",;", "b", 3},
-      {3, "a,b;;c", ",;", "c", 6},
-  };
-  for (const WordCase& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.n << " of \"" << c.text << "\"");
-    EXPECT_EQ(NthWord(c.n, c.text, c.delimiters), c.word);
-    EXPECT_EQ(NthWordStart(c.n, c.text, c.delimiters), c.start);
-  }
-}
-
-struct IntegerCase {
-  std::string_view text;
-  bool success;
-  std::uint16_t value;
-};
-
-TEST(TextToIntegerTest, ConvertsOrGivesThePositionOfTheFirstBadCharacter) {
-  const IntegerCase kCases[] = {
-      {"14", true, 14},
-      {"$0E", true, 14},
-      {"$0e", true, 14},
-      {"$fFfF", true, 0xFFFF},
-      {"  14  ", true, 14},
-      {"+7", true, 7},
-      {"-1", true, 0xFFFF},
-      {"-$10", true, 0xFFF0},
-      {"0", true, 0},
-      {"-0", true, 0},
-      {"70000", true, 70000 & 0xFFFF},
-      {"$12345", true, 0x2345},
-      // The low 16 bits of numbers beyond any integer type.
-      {"123456789012345678901", true, 27701},
-      {"-70000", true, 61072},
-      {"red", false, 1},
-      {"", false, 1},
-      {"   ", false, 1},
-      {"1x", false, 2},
-      {"  1x", false, 2},  // counted after the blanks are dropped
-      {"1 2", false, 2},
-      {"+", false, 2},
-      {"$", false, 2},
-      {"-$", false, 3},
-      {"$G", false, 2},
-      {"14h", false, 3},
-      {"0x0E", false, 2},
-      {"+-1", false, 2},
-      {"\t14", false, 1},
-  };
-  for (const IntegerCase& c : kCases) {
-    SCOPED_TRACE(c.text);
-    IntegerConversion result = TextToInteger(c.text);
-    EXPECT_EQ(result.success, c.success);
-    EXPECT_EQ(result.value, c.value);
-  }
-}
 
 // ---------------------------------------------------------------- exclude
 
@@ -401,112 +290,43 @@ TEST(ApplyConfigLineTest, UtilityKnowsOnlyTheLogAndTheDirectories) {
   EXPECT_EQ(full.press_enter_hilight_colour, 2);
 }
 
-// ---------------------------------------------------------------- text file
-
-// Serves fixed bytes, at most `max_read` per Read, and fails the Read
-// number `fail_read` (counting from 1) when it is set.
-class StringFile : public File {
- public:
-  explicit StringFile(std::string bytes, std::size_t max_read = SIZE_MAX,
-                      int fail_read = 0)
-      : bytes_(std::move(bytes)), max_read_(max_read), fail_read_(fail_read) {}
-
-  Status Read(std::size_t n, std::string* out) override {
-    if (++reads_ == fail_read_) return Status::Error(kDosReadFault, "T.CFG");
-    n = std::min({n, max_read_, bytes_.size() - position_});
-    *out = bytes_.substr(position_, n);
-    position_ += n;
-    return Status::Ok();
-  }
-  Status Write(std::string_view) override { return Status::Ok(); }
-  Status Seek(std::uint64_t) override { return Status::Ok(); }
-  Status Size(std::uint64_t*) override { return Status::Ok(); }
-  Status Sync() override { return Status::Ok(); }
-  Status Close() override { return Status::Ok(); }
-
- private:
-  std::string bytes_;
-  std::size_t position_ = 0;
-  std::size_t max_read_;
-  int fail_read_;
-  int reads_ = 0;
-};
-
-std::vector<std::string> ReadAllLines(const std::string& bytes,
-                                      std::size_t chunk_size) {
-  StringFile file(bytes);
-  TextFileReader reader(file, chunk_size);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.ReadLine(&line)) lines.push_back(line);
-  EXPECT_FALSE(reader.ReadLine(&line)) << "the end must stay the end";
-  return lines;
-}
-
-struct LineCase {
-  std::string bytes;
-  std::vector<std::string> lines;
-};
-
-TEST(TextFileReaderTest, SplitsAtCarriageReturnsWhateverTheChunkSize) {
-  const std::string long_line(300, 'x');
-  const LineCase kCases[] = {
-      {"", {}},
-      {"\r\n", {""}},
-      {"\r", {""}},
-      {"one\r\ntwo\r\n", {"one", "two"}},
-      {"one\r\ntwo", {"one", "two"}},  // no line end after the last
-      {"one\rtwo\r", {"one", "two"}},  // CR alone ends a line
-      {"a\nb\r\nc", {"a\nb", "c"}},    // LF alone is a character
-      {"a\r\n\nb\r\n", {"a", "\nb"}},  // only one LF belongs to CR
-      {"a\r\r\nb", {"a", "", "b"}},
-      {"\n", {"\n"}},
-      {"a\r\n\r\n", {"a", ""}},
-      {"a\r\nb\x1a"
-       "c\r\nd\r\n",
-       {"a", "b"}},  // 0x1A ends the file
-      {"a\r\x1a\n", {"a"}},
-      {"\x1a"
-       "a\r\n",
-       {}},
-      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
-      {long_line + "\r\nnext\r\n", {long_line.substr(0, 255), "next"}},
-      {long_line + "\x1a"
-                   "more",
-       {long_line.substr(0, 255)}},
-      {std::string(255, 'y') + "\r\n", {std::string(255, 'y')}},
+// LOCK_WAIT serves every program, DUPE_DAYS only the counter. A value that
+// is not a plain whole number in range leaves the setting as it was.
+TEST(ApplyConfigLineTest, LockWaitAndDupeDaysTakeWholeNumbers) {
+  struct Case {
+    const char* line;
+    ProgramKind kind;
+    int lock_wait;
+    int dupe_days;
   };
-  for (const LineCase& c : kCases) {
-    for (std::size_t chunk : {1, 2, 3, 7, 256, 4096}) {
-      SCOPED_TRACE(::testing::Message() << "case \"" << c.bytes.substr(0, 20)
-                                        << "\", chunk " << chunk);
-      EXPECT_EQ(ReadAllLines(c.bytes, chunk), c.lines);
-    }
+  const Case kCases[] = {
+      {"LOCK_WAIT 5", ProgramKind::kUtility, 5, kDefaultDupeDays},
+      {"lock_wait 0", ProgramKind::kTextWriter, 0, kDefaultDupeDays},
+      {"LOCK_WAIT 86400", ProgramKind::kCounter, 86400, kDefaultDupeDays},
+      {"LOCK_WAIT 86401", ProgramKind::kCounter, kDefaultLockWaitSeconds,
+       kDefaultDupeDays},
+      {"LOCK_WAIT -1", ProgramKind::kUtility, kDefaultLockWaitSeconds,
+       kDefaultDupeDays},
+      {"LOCK_WAIT 1x", ProgramKind::kUtility, kDefaultLockWaitSeconds,
+       kDefaultDupeDays},
+      {"LOCK_WAIT", ProgramKind::kUtility, kDefaultLockWaitSeconds,
+       kDefaultDupeDays},
+      {"DUPE_DAYS 30", ProgramKind::kCounter, kDefaultLockWaitSeconds, 30},
+      {"DUPE_DAYS 0", ProgramKind::kCounter, kDefaultLockWaitSeconds, 0},
+      {"DUPE_DAYS 3651", ProgramKind::kCounter, kDefaultLockWaitSeconds,
+       kDefaultDupeDays},
+      {"DUPE_DAYS 30", ProgramKind::kTextWriter, kDefaultLockWaitSeconds,
+       kDefaultDupeDays},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const ProgramConfig config = Apply({c.line}, c.kind);
+    EXPECT_EQ(config.lock_wait_seconds, c.lock_wait);
+    EXPECT_EQ(config.dupe_days, c.dupe_days);
   }
 }
 
-TEST(TextFileReaderTest, ShortReadsBeforeTheEndAreNotTheEnd) {
-  StringFile file("ab\r\ncd\r\nef", /*max_read=*/1);
-  TextFileReader reader(file);
-  std::string line;
-  std::vector<std::string> lines;
-  while (reader.ReadLine(&line)) lines.push_back(line);
-  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef"}));
-}
-
-TEST(TextFileReaderTest, ReadErrorThrowsIoFailure) {
-  StringFile file("one\r\ntwo\r\n", SIZE_MAX, /*fail_read=*/2);
-  TextFileReader reader(file, /*chunk_size=*/5);
-  std::string line;
-  ASSERT_TRUE(reader.ReadLine(&line));
-  EXPECT_EQ(line, "one");
-  try {
-    reader.ReadLine(&line);
-    FAIL() << "no IoFailure";
-  } catch (const IoFailure& failure) {
-    EXPECT_EQ(failure.status().code(), kDosReadFault);
-  }
-}
+// ---------------------------------------------------------------- text file
 
 // ---------------------------------------------------------------- file
 
@@ -527,7 +347,7 @@ TEST_F(ReadConfigTest, ReadsEveryLineOfTheFile) {
              "TORV_PATH /var/torv");  // no line end after the last line
   ProgramConfig config;
   ASSERT_TRUE(
-      ReadConfig(files_, "torv.cfg", ProgramKind::kTextWriter, &config));
+      ReadConfig(files_, "torv.cfg", ProgramKind::kTextWriter, &config).ok());
   EXPECT_EQ(config.bbs_name, "My Board  ");
   EXPECT_EQ(config.gecho_path, "c:\\gecho/");
   EXPECT_EQ(config.torv_path, "/var/torv/");
@@ -539,18 +359,40 @@ TEST_F(ReadConfigTest, ReadsEveryLineOfTheFile) {
 TEST_F(ReadConfigTest, StopsAtTheEndOfFileMark) {
   dir_.Write("torv.cfg", "LOG_FILE a.log\r\n\x1aLOG_FILE b.log\r\n");
   ProgramConfig config;
-  ASSERT_TRUE(ReadConfig(files_, "torv.cfg", ProgramKind::kUtility, &config));
+  ASSERT_TRUE(
+      ReadConfig(files_, "torv.cfg", ProgramKind::kUtility, &config).ok());
   EXPECT_EQ(config.log_file, "a.log");
 }
 
-TEST_F(ReadConfigTest, MissingFileReturnsFalseAndChangesNothing) {
+TEST_F(ReadConfigTest, MissingFileGivesItsKindAndChangesNothing) {
   ProgramConfig config;
   config.bbs_name = "kept";
-  EXPECT_FALSE(
-      ReadConfig(files_, "absent.cfg", ProgramKind::kTextWriter, &config));
-  EXPECT_FALSE(
-      ReadConfig(files_, "nodir/absent.cfg", ProgramKind::kUtility, &config));
+  EXPECT_EQ(ReadConfig(files_, "absent.cfg", ProgramKind::kTextWriter, &config)
+                .code(),
+            kDosFileNotFound);
+  EXPECT_EQ(
+      ReadConfig(files_, "nodir/absent.cfg", ProgramKind::kUtility, &config)
+          .code(),
+      kDosPathNotFound);
   EXPECT_EQ(config.bbs_name, "kept");
+}
+
+TEST_F(ReadConfigTest, LfAndCrOnlyFilesReadLikeDosFiles) {
+  const std::string lines[] = {"BBSNAME  Board ", "LOG_FILE torv.log",
+                               "GROUPS AB", "TORV_PATH stats"};
+  ProgramConfig expected;
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    dir_.Write("torv.cfg", text);
+    ProgramConfig config;
+    ASSERT_TRUE(
+        ReadConfig(files_, "torv.cfg", ProgramKind::kTextWriter, &config).ok());
+    EXPECT_EQ(config.bbs_name, "Board ");
+    EXPECT_EQ(config.log_file, "torv.log");
+    EXPECT_TRUE(config.group_flags[1] && config.group_flags[2]);
+    EXPECT_EQ(config.torv_path, "stats/");
+  }
 }
 
 TEST_F(ReadConfigTest, ReadErrorAfterOpeningThrowsIoFailure) {

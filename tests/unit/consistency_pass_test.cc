@@ -17,7 +17,7 @@
 namespace torv::testing {
 namespace {
 
-using Pass = void (*)(FileSystem&, Console&, const ProgramConfig&);
+using Pass = void (*)(Platform&, const ProgramConfig&);
 
 // An area with every byte set (see FilledAreaSpec), so that a pass
 // changing any byte but the corrected one shows in the file.
@@ -57,12 +57,14 @@ class ConsistencyPassTest : public ::testing::Test {
   // Runs a pass; returns the exit status it stopped with, or -1 when it
   // returned.
   int RunStatus(Pass pass) {
-    return ExitStatusOf([&] { pass(files_, console_, config_); });
+    Platform platform{console_, files_, clock_};
+    return ExitStatusOf([&] { pass(platform, config_); });
   }
 
   TempDir dir_;
   PosixFileSystem files_{dir_.path()};
   FakeConsole console_;
+  FixedClock clock_{1992, 12, 15};
   ProgramConfig config_;
 };
 
@@ -201,8 +203,8 @@ TEST_F(ConsistencyPassTest, AreaFileFailureLeavesTheDatabaseUntouched) {
   EXPECT_EQ(RunStatus(GroupCheckPass), 255);
   EXPECT_EQ(console_.text(), "\xFE Unable to open gecho/AREAFILE.GE\n");
   EXPECT_EQ(Database(), TorvDatBytes(Header(), TorvAreas()));
-  // The scratch file holds the header; nothing ever copies it back.
-  EXPECT_EQ(dir_.Read("data/TORV.###"), TorvDatBytes(Header(), {}));
+  // The scratch file the pass had begun is gone.
+  EXPECT_FALSE(dir_.Exists("data/TORV.###"));
 }
 
 }  // namespace

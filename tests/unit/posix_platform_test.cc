@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/cp437.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv::testing {
@@ -63,11 +62,6 @@ TEST(PosixConsoleTest, NoColourKeepsTerminalProgressWithoutSgr) {
   std::string out = ConsoleOutput({true, false}, WriteSample);
   EXPECT_EQ(out.find("\x1b[0"), std::string::npos) << out;
   EXPECT_NE(out.find("\r\u25A0 Reading Record: 3"), std::string::npos);
-}
-
-TEST(Cp437Test, GraphicBytesBecomeTheirUnicodeCharacters) {
-  EXPECT_EQ(Cp437ToUtf8("\xFE\xE2\xCD\xDA\xBF\xB3\xC0\xD9\xC4 az\x81"),
-            "\u25A0\u0393\u2550\u250C\u2510\u2502\u2514\u2518\u2500 az\u00FC");
 }
 
 class PosixFileSystemTest : public ::testing::Test {

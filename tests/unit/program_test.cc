@@ -65,8 +65,11 @@ TEST_P(ProgramTest, QuestionOptionAfterOtherOptionsStillShowsUsage) {
   EXPECT_EQ(console_.text().find("Error reading"), std::string::npos);
 }
 
+// The screen ends with the number of the failure's kind: a missing file
+// is 2, a missing folder 3.
 TEST_P(ProgramTest, ConfigurationErrorScreen) {
-  EXPECT_EQ(Run({"No Such.cfg", "/WRITEAREA"}), 0);
+  EXPECT_EQ(Run({"nowhere/torv.cfg", "/WRITEAREA"}), kDosPathNotFound);
+  EXPECT_EQ(Run({"No Such.cfg", "/WRITEAREA"}), kDosFileNotFound);
   std::string expected_tail =
       std::string("{7}\xFE{12} Error reading No Such.cfg\n") + "{7}" +
       GetParam().down_line + "\n\n{-}";
@@ -135,8 +138,8 @@ TEST(RunGuardedTest, StandardExceptionsBecomeStatus102) {
       {"out of memory", []() -> int { throw std::bad_alloc(); }, 102,
        "torvtext: error 102 (out of memory)"},
       {"standard exception",
-       []() -> int { throw std::length_error("basic_string::_M_create"); },
-       102, "torvtext: error 102 (basic_string::_M_create)"},
+       []() -> int { throw std::length_error("basic_string::_M_create"); }, 102,
+       "torvtext: error 102 (basic_string::_M_create)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

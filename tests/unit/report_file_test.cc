@@ -19,9 +19,9 @@ class ReportFileTest : public ::testing::Test {
     return h_.Render(flavour, [&](ReportFile& file) {
       file.WriteLine("row");
       if (page_break) {
-        WritePageBreak(file, h_.config);
+        WritePageBreak(file);
       } else {
-        WritePressEnterPrompt(file, h_.config);
+        WritePressEnterPrompt(file);
       }
       file.WriteLine("next");
     });
@@ -81,50 +81,28 @@ TEST_F(ReportFileTest, PromptLineKeepsItsFirst255Characters) {
   EXPECT_EQ(text.substr(end), "\r\nnext\r\n");
 }
 
-TEST_F(ReportFileTest, CreationTruncatesAnExistingFileAtOnce) {
-  h_.dir.Write("old.txt", "yesterday's bulletin, much longer than the new");
-  h_.SetFileName(kPeriodDaily, kFlavourAscii, "old.txt");
-  ReportContext context = h_.Context();
-  std::unique_ptr<ReportFile> file =
-      CreateReportFile(context, kPeriodDaily, kFlavourAscii);
-  EXPECT_EQ(h_.dir.Read("old.txt"), "");
-  file->WriteLine("new");
-  file->Close();
-  EXPECT_EQ(h_.dir.Read("old.txt"), "new\r\n");
-}
+// Until it is finished the old bulletin stays whole; a failure on the way
+// leaves it and no scratch file.
+TEST_F(ReportFileTest, OldBulletinStaysUntilTheNewOneIsComplete) {
+  h_.dir.Write("render.txt", "yesterday's bulletin");
+  h_.Render(kFlavourAscii, [&](ReportFile& file) {
+    file.WriteLine("new");
+    EXPECT_EQ(h_.dir.Read("render.txt"), "yesterday's bulletin");
+  });
+  EXPECT_EQ(h_.dir.Read("render.txt"), "new\r\n");
+  EXPECT_FALSE(h_.dir.Exists("render.###"));
 
-TEST_F(ReportFileTest, FileThatCannotBeCreatedStopsTheRun) {
-  h_.SetFileName(kPeriodLastRun, kFlavourAvatar, "nowhere/LASTRUN.AVT");
-  ReportContext context = h_.Context();
-  EXPECT_EQ(ExitStatusOf([&] {
-              CreateReportFile(context, kPeriodLastRun, kFlavourAvatar);
-            }),
-            0);
-  EXPECT_EQ(h_.console.coloured(),
-            "{12}\xFE Error Writing nowhere/LASTRUN.AVT\n"
-            "{7}\xFE TORV Down.\n");
-  EXPECT_EQ(h_.dir.Read("torv.log"),
-            "15-Dec-92 15:07  Error Writing nowhere/LASTRUN.AVT\r\n"
-            "15-Dec-92 15:07  TORVTWU 1.10.\3421 Down.\r\n");
-}
-
-TEST_F(ReportFileTest, FailedWriteOrCloseIsAnUncheckedFailure) {
-  h_.SetFileName(kPeriodTotal, kFlavourAnsi, "total.ans");
-  ReportContext context = h_.Context();
-  for (FsOp op : {FsOp::kWrite, FsOp::kClose}) {
+  for (FsOp op : {FsOp::kWrite, FsOp::kClose, FsOp::kReplace}) {
+    SCOPED_TRACE(FsOpName(op));
     h_.report_files.FailOn(op, h_.report_files.Count(op) + 1, kDosWriteFault);
-    std::unique_ptr<ReportFile> file =
-        CreateReportFile(context, kPeriodTotal, kFlavourAnsi);
-    file->WriteLine("line");
-    try {
-      file->Close();
-      FAIL() << "no failure";
-    } catch (const IoFailure& failure) {
-      EXPECT_EQ(failure.status().code(), kDosWriteFault);
-      EXPECT_EQ(failure.status().file(), "total.ans");
-    }
+    EXPECT_EQ(ExitStatusOf([&] {
+                h_.Render(kFlavourAscii,
+                          [](ReportFile& file) { file.WriteLine("newer"); });
+              }),
+              kDosWriteFault);
+    EXPECT_EQ(h_.dir.Read("render.txt"), "new\r\n");
+    EXPECT_FALSE(h_.dir.Exists("render.###"));
   }
-  EXPECT_EQ(h_.console.text(), "");
 }
 
 TEST_F(ReportFileTest, LargeReportIsWrittenInFewLargePieces) {

@@ -15,11 +15,15 @@
 #include "common/calendar.h"
 #include "common/config.h"
 #include "common/posix_platform.h"
+#include "common/program.h"
+#include "common/replacement.h"
 #include "common/torv_dat.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"
-#include "textwriter/report_context.h"
+#include "textwriter/database.h"
+#include "textwriter/group_tables.h"
 #include "textwriter/report_file.h"
+#include "textwriter/reports.h"
 
 namespace torv::testing {
 
@@ -38,15 +42,28 @@ struct ReportHarness {
   FixedClock clock{1992, 12, 15, 15, 7, 9};
   ActivityLog log{files, clock, "torv.log", 2, "TORVTWU", "TORVTWU 1.10.\3421"};
   ProgramConfig config;
-  std::array<std::string, 27> group_names;
+  GroupNames group_names;
   HeaderRecord header = FreshHeader(DateToDayNumber(15, 12, 1992));
   std::vector<AreaRecord> areas;
   GroupTotals group_totals{};
+  FakeSignals signals;
+  Platform platform{console, report_files, clock, signals};
+  // The console was in colour 7 when the program started.
+  StopContext stop{console, log, 7};
 
-  ReportContext Context() {
-    return ReportContext{console, report_files, clock,       log,
-                         7,       kReportTitle, config,      group_names,
-                         header,  areas,        group_totals};
+  Statistics Stats() const { return Statistics{header, areas, group_totals}; }
+
+  // The whole bulletin of the period in the flavour, as the driver writes
+  // it: announced, written to its configured file, put in place.
+  void Report(ReportPeriod period, OutputFlavour flavour) {
+    const Statistics stats = Stats();
+    const BulletinSource source{stats, config, group_names, kReportTitle};
+    WriteReport(period, flavour, source, platform, stop);
+  }
+
+  GroupTableInput Groups() const {
+    return GroupTableInput{group_totals, config.group_flags, group_names,
+                           config.bbs_name};
   }
 
   // Selects every group, so that areas are listed unless a test says not.
@@ -72,14 +89,16 @@ struct ReportHarness {
     areas.push_back(MakeArea(spec));
   }
 
-  // What `write` puts into a fresh report file of the flavour.
+  // What `write` puts into a fresh report file of the flavour, paged as
+  // the configuration says.
   std::string Render(OutputFlavour flavour,
                      const std::function<void(ReportFile&)>& write) {
-    std::unique_ptr<File> file;
-    Check(report_files.Open("render.txt", OpenMode::kCreate, &file));
-    ReportFile report(std::move(file), flavour);
+    auto out =
+        std::make_unique<Replacement>(report_files, "render.txt", "render.###");
+    Check(out->Create());
+    ReportFile report(std::move(out), flavour, PagingOf(config));
     write(report);
-    report.Close();
+    report.Finish();
     return dir.Read("render.txt");
   }
 

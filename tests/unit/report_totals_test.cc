@@ -118,11 +118,11 @@ class TotalsBlockTest : public ::testing::TestWithParam<TotalsCase> {
   std::string Write(const TotalsCase& c, OutputFlavour flavour) {
     return h_.Render(flavour, [&](ReportFile& file) {
       if (c.block == Block::kFor) {
-        WriteTotalsFor(file, SampleTotals(), h_.header, kPeriodYesterday,
-                       c.no_passthru);
+        WriteTotalsFor(file, SampleTotals(),
+                       h_.header.StartDate(kPeriodYesterday), c.no_passthru);
       } else {
-        WriteTotalsSince(file, SampleTotals(), h_.header, 8, kPeriodMonthly,
-                         c.no_passthru);
+        WriteTotalsSince(file, SampleTotals(),
+                         h_.header.StartDate(kPeriodMonthly), 8, c.no_passthru);
       }
     });
   }
@@ -222,7 +222,7 @@ TEST(TotalsLineTest, AnsiCountLineBytes) {
   ReportTotals totals;
   totals.areas_with_mail = 12;
   const std::string text = h.Render(kFlavourAnsi, [&](ReportFile& file) {
-    WriteTotalsFor(file, totals, h.header, kPeriodDaily, false);
+    WriteTotalsFor(file, totals, h.header.StartDate(kPeriodDaily), false);
   });
   const std::vector<std::string> lines = SplitCrLf(text);
   ASSERT_GE(lines.size(), 3u);
@@ -240,7 +240,7 @@ TEST(TotalsLineTest, WideNumbersPushTheLabelRight) {
   totals.messages_total = kMin32;
   totals.dupes_total = kMax32;
   const std::string text = h.Render(kFlavourAscii, [&](ReportFile& file) {
-    WriteTotalsSince(file, totals, h.header, 1, kPeriodTotal, false);
+    WriteTotalsSince(file, totals, h.header.StartDate(kPeriodTotal), 1, false);
   });
   const std::vector<std::string> lines = SplitCrLf(text);
   ASSERT_EQ(lines.size(), 18u);
@@ -257,9 +257,8 @@ TEST(TotalsLineTest, WideNumbersPushTheLabelRight) {
 TEST(TotalsLineTest, HeadingShowsAStartDateOfDayZero) {
   ReportHarness h;
   const std::string text = h.Render(kFlavourAscii, [&](ReportFile& file) {
-    WriteTotalsSince(file, ReportTotals(), h.header,
-                     PeriodDayCount(0, DateToDayNumber(15, 12, 1992)),
-                     kPeriodWeekly, true);
+    WriteTotalsSince(file, ReportTotals(), h.header.StartDate(kPeriodWeekly),
+                     PeriodDayCount(0, DateToDayNumber(15, 12, 1992)), true);
   });
   EXPECT_EQ(SplitCrLf(text)[0], "   Totals since Sat Jan 01, 1600");
 }

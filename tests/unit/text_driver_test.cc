@@ -135,6 +135,7 @@ struct StopCase {
   std::vector<std::string> console_tail;
   const char* log_message;
   std::size_t records_rolled;  // area records written back before the stop
+  int status;
 };
 
 TEST_F(TextDriverTest, DatabaseStopPaths) {
@@ -144,18 +145,21 @@ TEST_F(TextDriverTest, DatabaseStopPaths) {
        250,
        {"{7}\xFE No Data to list"},
        "\xFE No Data to list",
+       0,
        0},
       {"empty file",
        0,
        {"{12}\xFE Error Reading TORV.DAT"},
        "Error Reading TORV.DAT",
-       0},
+       0,
+       kDosReadFault},
       {"trailing piece",
        3 * 250 + 100,
        {"{7}" + reading, "\xFE Reading Record: 2 of 2",
         "{12}\xFE Error Reading TORV.DAT"},
        "Error Reading TORV.DAT",
-       2},
+       2,
+       kDosReadFault},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +167,7 @@ TEST_F(TextDriverTest, DatabaseStopPaths) {
     std::string original = TorvDatBytes(header_, areas_);
     dir_.Write("TORV.DAT", original.substr(0, c.database_size));
     dir_.Write("torv.log", "");
-    EXPECT_EQ(Run({"torv.cfg", "/WRITEAREA"}), 0);
+    EXPECT_EQ(Run({"torv.cfg", "/WRITEAREA"}), c.status);
 
     std::string expected_tail;
     for (const std::string& line : c.console_tail) expected_tail += line + "\n";
@@ -217,7 +221,7 @@ TEST_F(TextDriverTest, UnopenableDatabaseStopsWithErrorOpening) {
   dir_.Write("sub/TORV.DAT", TorvDatBytes(FreshHeader(0), {}));
   DenyDatabase files(files_);
   Platform platform{console_, files, clock_};
-  EXPECT_EQ(RunTorvText({"torv.cfg", "/x"}, platform), 0);
+  EXPECT_EQ(RunTorvText({"torv.cfg", "/x"}, platform), kDosAccessDenied);
   EXPECT_NE(console_.coloured().find("{12}\xFE Error Opening sub/TORV.DAT\n"
                                      "{-}\xFE TORVTWU Down.\n"),
             std::string::npos)

@@ -1,5 +1,5 @@
-// Tests of the TORV.DAT record format, the record file, and the binary
-// fixture writers for TORV.DAT, SETUP.GE and AREAFILE.GE.
+// Tests of the TORV.DAT record format and of reading the records in
+// blocks.
 #include "common/torv_dat.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/posix_platform.h"
 #include "tests/support/fixtures.h"
@@ -36,26 +37,6 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-TEST(CodingTest, FixedWidthIntegersAreLittleEndian) {
-  char buf[4];
-  EncodeFixed16(buf, 0xABCD);
-  EXPECT_EQ(std::string(buf, 2), "\xCD\xAB");
-  EncodeFixed32(buf, 0x89ABCDEF);
-  EXPECT_EQ(std::string(buf, 4), "\xEF\xCD\xAB\x89");
-
-  for (std::uint32_t v : {0u, 1u, 0x80u, 0xFFu, 0x100u, 0x7FFFFFFFu,
-                          0x80000000u, 0xFFFFFFFFu, 0x01020304u}) {
-    EncodeFixed32(buf, v);
-    EXPECT_EQ(DecodeFixed32(buf), v);
-    const auto v16 = static_cast<std::uint16_t>(v);
-    EncodeFixed16(buf, v16);
-    EXPECT_EQ(DecodeFixed16(buf), v16);
-  }
-}
-
-// Every field set to a distinct value on top of a record whose bytes are
-// all non-zero: the result must differ from that record exactly in the
-// field bytes, at the documented offsets.
 TEST(TorvRecordTest, FieldsLandAtTheirOffsetsAndNowhereElse) {
   const std::string background = Pattern(250);
   TorvRecord record(background);
@@ -193,50 +174,15 @@ TEST(TorvRecordTest, FreshHeaderDatesTodayOnlyWhereDocumented) {
   EXPECT_EQ(FreshHeader(today).bytes(), expected);
 }
 
-TEST(FixtureWritersTest, MakeAreaSetsEveryFieldAndKeptBytes) {
-  AreaSpec spec;
-  spec.echotag = "R20_SYSOP";
-  spec.group = 'C';
-  spec.area_number = 412;
-  spec.passthru = 1;
-  spec.periods[kPeriodDaily] = {
-      .start_date = 143000, .messages = 7, .dupes = 2};
-  spec.periods[kPeriodLastRun].other_counts = {1, 2, 3, 4};
-  spec.first_date = 140000;
-  spec.run_date = 142999;
-  spec.reserved = {1, 2, 3, 4, 5, 6};
-  spec.echotag_slack = '#';
-  const TorvRecord record = testing::MakeArea(spec);
+// ---- RecordReader on real files --------------------------------------------
 
-  EXPECT_EQ(record.EchoTag(), "R20_SYSOP");
-  EXPECT_EQ(record.Group(), 'C');
-  EXPECT_EQ(record.AreaNumber(), 412);
-  EXPECT_EQ(record.Passthru(), 1);
-  for (ReportPeriod p : kAllPeriods) {
-    EXPECT_EQ(record.Period(p), spec.periods[p]) << "period " << p;
-  }
-  EXPECT_EQ(record.FirstDate(), 140000);
-  EXPECT_EQ(record.RunDate(), 142999);
-  EXPECT_EQ(record.bytes().substr(244), "\x01\x02\x03\x04\x05\x06");
-  EXPECT_EQ(record.bytes().substr(10, 26), std::string(26, '#'));
-
-  const std::string file =
-      testing::TorvDatBytes(FreshHeader(1), {record, record});
-  ASSERT_EQ(file.size(), 750u);
-  EXPECT_EQ(file.substr(0, 250), FreshHeader(1).bytes());
-  EXPECT_EQ(file.substr(500), record.bytes());
-}
-
-// ---- TorvDatFile on real files ---------------------------------------------
-
-class TorvDatFileTest : public ::testing::Test {
+class RecordReaderTest : public ::testing::Test {
  protected:
-  TorvDatFile Open(const std::string& bytes, OpenMode mode) {
+  std::unique_ptr<File> Open(const std::string& bytes) {
     testing::WriteBinaryFile(dir_.File("TORV.DAT"), bytes);
     std::unique_ptr<File> file;
-    Status status = fs_.Open("TORV.DAT", mode, &file);
-    if (!status.ok()) throw IoFailure(status);
-    return TorvDatFile(std::move(file));
+    Check(files_.Open("TORV.DAT", OpenMode::kRead, &file));
+    return file;
   }
 
   static TorvRecord Area(int n) {
@@ -248,151 +194,79 @@ class TorvDatFileTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  PosixFileSystem fs_{dir_.path()};
+  PosixFileSystem files_{dir_.path()};
 };
 
-TEST_F(TorvDatFileTest, CountsWholeRecordsAndReportsTheTrailingPiece) {
-  const HeaderRecord header = FreshHeader(143000);
-  const std::string whole = testing::TorvDatBytes(header, {Area(1), Area(2)});
-  TorvDatFile file = Open(whole + std::string(100, 'x'), OpenMode::kRead);
+// Every record comes back once, in order, in blocks of whole records, for
+// files smaller and larger than a block, with and without a trailing piece.
+TEST_F(RecordReaderTest, ReadsWholeRecordsInBlocksThenTheTrailingPiece) {
+  const std::uint64_t kBlock = RecordReader::kBlockRecords;
+  for (std::uint64_t areas :
+       {std::uint64_t{0}, std::uint64_t{1}, kBlock - 1, kBlock, kBlock + 3}) {
+    for (std::size_t piece :
+         {std::size_t{0}, std::size_t{1}, kRecordSize - 1}) {
+      SCOPED_TRACE(std::to_string(areas) + " areas, piece " +
+                   std::to_string(piece));
+      std::vector<AreaRecord> records;
+      for (std::uint64_t i = 0; i < areas; ++i) {
+        records.push_back(Area(static_cast<int>(i % 60000)));
+      }
+      const std::string whole = testing::TorvDatBytes(FreshHeader(7), records);
+      const std::string bytes = whole + std::string(piece, 'x');
+      std::unique_ptr<File> file = Open(bytes);
+      RecordReader reader(*file, bytes.size(), 0);
+      EXPECT_EQ(reader.whole_records(), areas + 1);
 
-  std::uint64_t count = 0, size = 0;
-  ASSERT_TRUE(file.RecordCount(&count).ok());
-  ASSERT_TRUE(file.Size(&size).ok());
-  EXPECT_EQ(count, 3u);
-  EXPECT_EQ(size, 850u);
-
-  TorvRecord rec;
-  bool complete = false;
-  ASSERT_TRUE(file.ReadRecord(2, &rec, &complete).ok());
-  EXPECT_TRUE(complete);
-  EXPECT_EQ(rec, Area(2));
-  ASSERT_TRUE(file.ReadRecord(0, &rec, &complete).ok());
-  EXPECT_TRUE(complete);
-  EXPECT_EQ(rec, header);
-
-  for (std::uint64_t n : {3, 4, 1000}) {
-    ASSERT_TRUE(file.ReadRecord(n, &rec, &complete).ok());
-    EXPECT_FALSE(complete) << "record " << n;
-    EXPECT_EQ(rec, header) << "an incomplete read changed the record";
+      std::string read;
+      std::string block;
+      int blocks = 0;
+      for (;;) {
+        ASSERT_TRUE(reader.Next(&block).ok());
+        if (block.empty()) break;
+        EXPECT_EQ(block.size() % kRecordSize, 0u);
+        EXPECT_LE(block.size(), kBlock * kRecordSize);
+        read += block;
+        ++blocks;
+      }
+      EXPECT_EQ(read, whole);
+      EXPECT_EQ(blocks, static_cast<int>((areas + kBlock) / kBlock));
+      std::string tail;
+      ASSERT_TRUE(reader.ReadTrailingPiece(&tail).ok());
+      EXPECT_EQ(tail, std::string(piece, 'x'));
+    }
   }
-  EXPECT_TRUE(file.Close().ok());
 }
 
-TEST_F(TorvDatFileTest, CountsEveryLengthAroundRecordBoundaries) {
-  const std::string two = testing::TorvDatBytes(FreshHeader(0), {Area(1)});
-  for (std::size_t length : {0, 1, 249, 250, 251, 499, 500}) {
-    TorvDatFile file = Open(two.substr(0, length), OpenMode::kRead);
-    std::uint64_t count = 99;
-    ASSERT_TRUE(file.RecordCount(&count).ok());
-    EXPECT_EQ(count, length / 250) << "length " << length;
-  }
-}
-
-TEST_F(TorvDatFileTest, WritesARecordInPlace) {
-  const std::string before =
+TEST_F(RecordReaderTest, StartsAtTheRecordAsked) {
+  const std::string bytes =
       testing::TorvDatBytes(FreshHeader(7), {Area(1), Area(2), Area(3)});
-  TorvDatFile file = Open(before, OpenMode::kReadWrite);
-  ASSERT_TRUE(file.WriteRecord(2, Area(9)).ok());
-  ASSERT_TRUE(file.Sync().ok());
-  ASSERT_TRUE(file.Close().ok());
-
-  std::string expected = before;
-  expected.replace(500, 250, Area(9).bytes());
-  EXPECT_EQ(testing::ReadBinaryFile(dir_.File("TORV.DAT")), expected);
+  std::unique_ptr<File> file = Open(bytes);
+  RecordReader reader(*file, bytes.size(), 2);
+  std::string block;
+  ASSERT_TRUE(reader.Next(&block).ok());
+  EXPECT_EQ(block, bytes.substr(500));
 }
 
-TEST_F(TorvDatFileTest, PassesFailuresOfTheFileOn) {
-  testing::WriteBinaryFile(dir_.File("TORV.DAT"),
-                           testing::TorvDatBytes(FreshHeader(7), {Area(1)}));
-  testing::FaultyFileSystem faulty(fs_);
-  faulty.FailOn(testing::FsOp::kRead, 1, kDosReadFault);
-  std::unique_ptr<File> raw;
-  ASSERT_TRUE(faulty.Open("TORV.DAT", OpenMode::kReadWrite, &raw).ok());
-  TorvDatFile file(std::move(raw));
-
-  TorvRecord rec;
-  bool complete = true;
-  Status status = file.ReadRecord(1, &rec, &complete);
-  EXPECT_EQ(status.code(), kDosReadFault);
-  EXPECT_FALSE(complete);
-  EXPECT_EQ(rec, TorvRecord());
-}
-
-// ---- SETUP.GE and AREAFILE.GE fixtures -------------------------------------
-
-TEST(FixtureWritersTest, SetupGePlacesLogStyleAndGroupSlots) {
-  testing::SetupGeSpec spec;
-  spec.log_style = 3;
-  spec.group_names[0] = "FidoNet";             // A
-  spec.group_names[1] = "";                    // B
-  spec.group_names[2] = std::string(21, 'c');  // C: fills its slot
-  spec.group_names[3] = std::string(25, 'd');  // D: cut to 21
-  spec.group_names[25] = "Zeta";               // Z
-  const std::string bytes = testing::SetupGeBytes(spec);
-
-  ASSERT_EQ(bytes.size(), 4930u);
-  EXPECT_EQ(bytes[8], 3);
-  EXPECT_EQ(bytes.substr(3101, 8), std::string("FidoNet\0", 8));
-  EXPECT_EQ(bytes[3122], '\0');
-  EXPECT_EQ(bytes.substr(3143, 21), std::string(21, 'c'));
-  EXPECT_EQ(bytes.substr(3164, 21), std::string(21, 'd'));
-  EXPECT_EQ(bytes[3185], '\0') << "group E has an empty name";
-  EXPECT_EQ(bytes.substr(3626, 5), std::string("Zeta\0", 5));
-  // Outside the named bytes nothing is zero.
-  EXPECT_NE(bytes[7], '\0');
-  EXPECT_NE(bytes[9], '\0');
-  EXPECT_NE(bytes[3100], '\0');
-  EXPECT_NE(bytes[3647], '\0');
-  EXPECT_NE(bytes[4929], '\0');
-
-  for (std::size_t size : {4929, 6000}) {
-    spec.size = size;
-    const std::string other = testing::SetupGeBytes(spec);
-    ASSERT_EQ(other.size(), size);
-    EXPECT_EQ(other.substr(0, 4929), bytes.substr(0, 4929));
+// A file shorter than the size the reader was given (it shrank) is a read
+// fault, as is any failure of the file itself.
+TEST_F(RecordReaderTest, ShortAndFailingReadsAreReadFaults) {
+  const std::string bytes = testing::TorvDatBytes(FreshHeader(7), {Area(1)});
+  {
+    std::unique_ptr<File> file = Open(bytes);
+    RecordReader reader(*file, bytes.size() + 250, 0);
+    std::string block;
+    EXPECT_EQ(reader.Next(&block).code(), kDosReadFault);
   }
-}
-
-TEST(FixtureWritersTest, AreaFileGeLaysOutHeaderRecordsAndEntries) {
-  testing::AreaFileGeSpec spec;
-  spec.header_size = 10;
-  spec.record_size = 300;
-  spec.entry_size = 4;
-  spec.areas = {{"FIDO.SYSOP", 'B', 0x0014},
-                {std::string(300, 'T'), 'Z', 0xFFFF}};
-  const std::string bytes = testing::AreaFileGeBytes(spec);
-
-  const std::size_t stride = 300 + 9 * 4;
-  ASSERT_EQ(bytes.size(), 10 + 2 * stride);
-  EXPECT_EQ(bytes.substr(0, 6), std::string("\x0A\x00\x2C\x01\x04\x00", 6));
-  EXPECT_EQ(bytes.substr(10, 11), std::string("FIDO.SYSOP\0", 11));
-  EXPECT_EQ(bytes[10 + 226], 'B');
-  EXPECT_EQ(bytes.substr(10 + 227, 2), std::string("\x14\x00", 2));
-
-  const std::size_t second = 10 + stride;
-  EXPECT_EQ(bytes.substr(second, 226), std::string(226, 'T'));
-  EXPECT_EQ(bytes[second + 226], 'Z');
-  EXPECT_EQ(bytes.substr(second + 227, 2), "\xFF\xFF");
-  EXPECT_NE(bytes[second - 1], '\0');  // entry filler
-
-  spec.drop_tail_bytes = stride - 241;
-  const std::string cut = testing::AreaFileGeBytes(spec);
-  EXPECT_EQ(cut, bytes.substr(0, second + 241));
-}
-
-TEST(FixtureWritersTest, AreaFileGeDefaultsAndLimits) {
-  testing::AreaFileGeSpec spec;
-  EXPECT_GE(spec.header_size, 6);
-  EXPECT_GE(spec.record_size, 242);
-  spec.areas.push_back({"ONE", 'A', 4});
-  const std::string bytes = testing::AreaFileGeBytes(spec);
-  EXPECT_EQ(bytes.size(),
-            spec.header_size + spec.record_size + 9u * spec.entry_size);
-  EXPECT_EQ(bytes.substr(spec.header_size, 4), std::string("ONE\0", 4));
-
-  spec.header_size = 5;
-  EXPECT_THROW(testing::AreaFileGeBytes(spec), std::invalid_argument);
+  testing::FaultyFileSystem faulty(files_);
+  for (testing::FsOp op : {testing::FsOp::kSeek, testing::FsOp::kRead}) {
+    faulty.FailOn(op, faulty.Count(op) + 1, kDosReadFault);
+    std::unique_ptr<File> file;
+    ASSERT_TRUE(faulty.Open("TORV.DAT", OpenMode::kRead, &file).ok());
+    RecordReader reader(*file, bytes.size(), 0);
+    std::string block;
+    EXPECT_EQ(reader.Next(&block).code(), kDosReadFault)
+        << testing::FsOpName(op);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The period roll-over of header and area records.
-#include "textwriter/statistics.h"
+#include "common/rollover.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +82,6 @@ TEST(CheckRollOverTest, YesterdayKeepsAnOldDailyStartAfterMissedRuns) {
   TorvRecord record = RecordStartedOn(Day(1, 12, 1992));
   CheckRollOver(record, RecordKind::kArea, Day(15, 12, 1992));
   EXPECT_EQ(record.Period(kPeriodYesterday).start_date, Day(1, 12, 1992));
-}
-
-TEST(CorrectedGroupTest, OnlyLettersAndQuestionMarkSurvive) {
-  struct {
-    char in, out;
-  } cases[] = {{'A', 'A'}, {'Z', 'Z'}, {'?', '?'},    {'[', '?'}, {'@', '?'},
-               {'a', '?'}, {'5', '?'}, {'\xFE', '?'}, {'>', '?'}};
-  for (const auto& c : cases) EXPECT_EQ(CorrectedGroup(c.in), c.out) << c.in;
 }
 
 }  // namespace

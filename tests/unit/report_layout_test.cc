@@ -76,8 +76,7 @@ TEST_P(PagingTest, BreaksFallWhereThePageFills) {
     h.AddArea("PASS" + std::to_string(i), 'B', 0, 1, c.period, 1, 0);
   }
   h.SetFileName(c.period, kFlavourAscii, "out.txt");
-  ReportContext context = h.Context();
-  WriteReport(context, c.period, kFlavourAscii);
+  h.Report(c.period, kFlavourAscii);
   EXPECT_EQ(Skeleton(h.dir.Read("out.txt")), c.skeleton);
 }
 
@@ -144,8 +143,7 @@ TEST(PagingClearScreenTest, FormFeedFollowsEveryBreak) {
     h.AddArea("AREA" + std::to_string(i), 'A', 1, 0, kPeriodDaily, 1, 0);
   }
   h.SetFileName(kPeriodDaily, kFlavourAscii, "out.txt");
-  ReportContext context = h.Context();
-  WriteReport(context, kPeriodDaily, kFlavourAscii);
+  h.Report(kPeriodDaily, kFlavourAscii);
   const std::string text = h.dir.Read("out.txt");
   EXPECT_EQ(text.substr(0, 3), "\x0c\r\n");
   std::size_t feeds = 0;

@@ -1,5 +1,7 @@
 // The per-group tables: their boxes, headings, the groups they list, the
 // per-day columns, page pausing and their endings.
+#include "textwriter/group_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tests/unit/report_harness.h"
-#include "textwriter/group_tables.h"
 
 namespace torv::testing {
 namespace {
@@ -39,17 +40,15 @@ class GroupTableTest : public ::testing::Test {
   }
 
   std::string Daily(OutputFlavour flavour, ReportPeriod period) {
-    const ReportContext context = h_.Context();
     return h_.Render(flavour, [&](ReportFile& file) {
-      DailyGroupTable(context, period, 99, file);
+      DailyGroupTable(file, h_.Groups(), period, h_.clock);
     });
   }
 
   std::string Period(OutputFlavour flavour, ReportPeriod period,
                      std::int32_t day_count) {
-    const ReportContext context = h_.Context();
     return h_.Render(flavour, [&](ReportFile& file) {
-      GroupTable(context, day_count, period, file);
+      GroupTable(file, h_.Groups(), period, day_count, h_.clock);
     });
   }
 

@@ -1,5 +1,7 @@
-// The area bulletins: their start, titles, the areas they select, the
-// columns of their rows, the totals they count and how they end.
+// The area listings of the bulletins: titles, the areas they select, the
+// columns of their rows, the totals they count and how the bulletins end.
+#include "textwriter/area_report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,77 +10,10 @@
 #include "common/calendar.h"
 #include "common/status.h"
 #include "tests/unit/report_harness.h"
-#include "textwriter/area_report.h"
 #include "textwriter/reports.h"
 
 namespace torv::testing {
 namespace {
-
-struct CreatingCase {
-  ReportPeriod period;
-  OutputFlavour flavour;
-  const char* text;
-};
-
-class CreatingLineTest : public ::testing::TestWithParam<CreatingCase> {};
-
-TEST_P(CreatingLineTest, ConsoleAndLogAnnounceTheFile) {
-  const CreatingCase& c = GetParam();
-  ReportHarness h;
-  h.SetFileName(c.period, c.flavour, "BULL\\OUT.TXT");
-  h.dir.MakeDir("BULL");
-  ReportContext context = h.Context();
-  WriteReport(context, c.period, c.flavour);
-  EXPECT_EQ(h.console.coloured(),
-            std::string("{7}\xFE ") + c.text + "BULL\\OUT.TXT\n");
-  EXPECT_EQ(h.dir.Read("torv.log"),
-            std::string("15-Dec-92 15:07  ") + c.text + "BULL\\OUT.TXT\r\n");
-  EXPECT_TRUE(h.dir.Exists("BULL/OUT.TXT"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AllReports, CreatingLineTest,
-    ::testing::Values(
-        CreatingCase{kPeriodTotal, kFlavourAnsi, "Creating Total Ansi Report "},
-        CreatingCase{kPeriodTotal, kFlavourAvatar,
-                     "Creating Total Avatar Report "},
-        CreatingCase{kPeriodTotal, kFlavourAscii,
-                     "Creating Total ASCII Report "},
-        CreatingCase{kPeriodDaily, kFlavourAnsi, "Creating Daily Ansi Report "},
-        CreatingCase{kPeriodDaily, kFlavourAvatar,
-                     "Creating Daily Avatar Report "},
-        CreatingCase{kPeriodDaily, kFlavourAscii,
-                     "Creating Daily ASCII Report "},
-        CreatingCase{kPeriodMonthly, kFlavourAnsi,
-                     "Creating Monthly Ansi Report "},
-        CreatingCase{kPeriodMonthly, kFlavourAvatar,
-                     "Creating Monthly Avatar Report "},
-        CreatingCase{kPeriodMonthly, kFlavourAscii,
-                     "Creating Monthly ASCII Report "},
-        CreatingCase{kPeriodWeekly, kFlavourAnsi,
-                     "Creating Weekly Ansi Report "},
-        CreatingCase{kPeriodWeekly, kFlavourAvatar,
-                     "Creating Weekly Avatar Report "},
-        CreatingCase{kPeriodWeekly, kFlavourAscii,
-                     "Creating Weekly ASCII Report "},
-        CreatingCase{kPeriodYesterday, kFlavourAnsi,
-                     "Creating Yesterday's Daily Ansi Report "},
-        CreatingCase{kPeriodYesterday, kFlavourAvatar,
-                     "Creating Yesterday's Daily Avatar Report "},
-        CreatingCase{kPeriodYesterday, kFlavourAscii,
-                     "Creating Yesterday's Daily ASCII Report "},
-        CreatingCase{kPeriodYearly, kFlavourAnsi,
-                     "Creating Yearly Ansi Report "},
-        CreatingCase{kPeriodYearly, kFlavourAvatar,
-                     "Creating Yearly Avatar Report "},
-        CreatingCase{kPeriodYearly, kFlavourAscii,
-                     "Creating Yearly ASCII Report "},
-        CreatingCase{kPeriodLastRun, kFlavourAnsi,
-                     "Creating Last Run Ansi Report "},
-        CreatingCase{kPeriodLastRun, kFlavourAvatar,
-                     "Creating Last Run Avatar Report "},
-        CreatingCase{kPeriodLastRun, kFlavourAscii,
-                     "Creating Last Run ASCII Report "}));
 
 class AreaReportTest : public ::testing::Test {
  protected:
@@ -89,8 +24,7 @@ class AreaReportTest : public ::testing::Test {
 
   std::string Write(ReportPeriod period, OutputFlavour flavour) {
     h_.SetFileName(period, flavour, "out.txt");
-    ReportContext context = h_.Context();
-    WriteReport(context, period, flavour);
+    h_.Report(period, flavour);
     return h_.dir.Read("out.txt");
   }
 
@@ -418,26 +352,6 @@ TEST_F(AreaReportTest, PromptClosesTheReportWhenGiven) {
                       "\x1b[1;31mEnter\x1b[1;37m\r\n\x1b[0m"),
             std::string::npos);
   EXPECT_EQ(ansi.substr(ansi.size() - 4), "\x1b[0m");
-}
-
-TEST_F(AreaReportTest, UncreatableFileStopsAfterTheCreatingLine) {
-  h_.SetFileName(kPeriodLastRun, kFlavourAscii, "missing/LAST.TXT");
-  ReportContext context = h_.Context();
-  EXPECT_THROW(WriteReport(context, kPeriodLastRun, kFlavourAscii),
-               ExitRequest);
-  EXPECT_EQ(h_.console.Lines(),
-            (std::vector<std::string>{
-                "\xFE Creating Last Run ASCII Report missing/LAST.TXT",
-                "\xFE Error Writing missing/LAST.TXT", "\xFE TORV Down."}));
-}
-
-TEST(WriteReportTest, UnknownPeriodWritesNothing) {
-  ReportHarness h;
-  ReportContext context = h.Context();
-  WriteReport(context, static_cast<ReportPeriod>(8), kFlavourAscii);
-  WriteReport(context, static_cast<ReportPeriod>(0), kFlavourAnsi);
-  EXPECT_EQ(h.console.text(), "");
-  EXPECT_EQ(h.report_files.Count(FsOp::kOpen), 0);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// A file replaced whole through a scratch file beside it.
+#include "common/replacement.h"
+
+#include <utility>
+
+namespace torv {
+
+Replacement::Replacement(FileSystem& files, std::string target,
+                         std::string_view scratch_leaf)
+    : files_(files),
+      target_(std::move(target)),
+      scratch_(files_.SiblingPath(target_, scratch_leaf)) {}
+
+Replacement::~Replacement() {
+  if (file_ == nullptr || committed_) return;
+  file_.reset();
+  // Nothing more can be done about a scratch file that will not go.
+  files_.Delete(scratch_);
+}
+
+Status Replacement::Create() {
+  if (files_.FileExists(target_)) {
+    // Only opened to learn that it could be written; closed unused.
+    std::unique_ptr<File> in_place;
+    Status status = files_.Open(target_, OpenMode::kReadWrite, &in_place);
+    if (!status.ok()) return status;
+  }
+  Status status = files_.Open(scratch_, OpenMode::kCreate, &file_);
+  if (!status.ok()) file_.reset();
+  return status;
+}
+
+void Replacement::WriteOut() {
+  if (buffer_.empty()) return;
+  Check(file_->Write(buffer_));
+  buffer_.clear();
+}
+
+void Replacement::Commit(Durability durability) {
+  WriteOut();
+  if (durability == Durability::kSynced) Check(file_->Sync());
+  Check(file_->Close());
+  Check(files_.Replace(scratch_, target_));
+  committed_ = true;
+  file_.reset();
+}
+
+}  // namespace torv

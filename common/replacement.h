@@ -1,0 +1,75 @@
+// A new version of a file, written in full beside it and put in its place
+// in one step, so that a reader sees the old file or the new one and never
+// a part of it, and a run that stops early leaves the old one.
+#ifndef TORV_COMMON_REPLACEMENT_H_
+#define TORV_COMMON_REPLACEMENT_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/platform.h"
+#include "common/status.h"
+
+namespace torv {
+
+enum class Durability {
+  // The new file is flushed to the disk before it replaces the old one.
+  kSynced,
+  // Written out and renamed, but not waited for on the disk: for files the
+  // next run writes again.
+  kWritten,
+};
+
+class Replacement {
+ public:
+  // Gathered bytes are written out in pieces of about this size.
+  static constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+
+  // The scratch file is called `scratch_leaf` and lies beside the target
+  // (beside the file it points to, when the target is a symbolic link).
+  Replacement(FileSystem& files, std::string target,
+              std::string_view scratch_leaf);
+  ~Replacement();  // deletes the scratch file unless committed
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Creates the scratch file. An existing target must be writable in place,
+  // so that a file the sysop made read-only is never replaced: its open
+  // failure comes back, as does the scratch file's.
+  Status Create();
+
+  // Bytes to write: append to it, then call WriteIfFull.
+  std::string& buffer() { return buffer_; }
+  void WriteIfFull() {
+    if (buffer_.size() >= kWriteSize) WriteOut();
+  }
+  // Appends and writes out when enough has gathered.
+  void Write(std::string_view bytes) {
+    buffer_.append(bytes);
+    WriteIfFull();
+  }
+
+  // Writes out the rest, closes the scratch file and renames it over the
+  // target, whose permission bits it takes.
+  void Commit(Durability durability);
+
+  const std::string& target() const { return target_; }
+  const std::string& scratch() const { return scratch_; }
+
+ private:
+  // Write failures throw IoFailure; the destructor removes the scratch.
+  void WriteOut();
+
+  FileSystem& files_;
+  std::string target_;
+  std::string scratch_;
+  std::unique_ptr<File> file_;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+}  // namespace torv
+
+#endif  // TORV_COMMON_REPLACEMENT_H_

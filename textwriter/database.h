@@ -1,0 +1,55 @@
+// The report writer's side of TORV.DAT: the database brought up to date
+// with the calendar, written back, and held in memory for the bulletins.
+#ifndef TORV_TEXTWRITER_DATABASE_H_
+#define TORV_TEXTWRITER_DATABASE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/groups.h"
+#include "common/periods.h"
+#include "common/platform.h"
+#include "common/program.h"
+#include "common/torv_dat.h"
+
+namespace torv {
+
+// The sums of one group in one period.
+struct GroupSums {
+  std::int32_t messages = 0;
+  std::int32_t dupes = 0;
+};
+
+// Index [group][period]: the group by GroupIndex, the period by its code
+// (entry 0 unused).
+using GroupTotals =
+    std::array<std::array<GroupSums, kPeriodCount + 1>, kGroupCount>;
+
+// What the bulletins are written from.
+struct Statistics {
+  HeaderRecord header;            // rolled over this run
+  std::vector<AreaRecord> areas;  // file order, rolled over, Group corrected
+  GroupTotals group_totals{};     // over every area, after the roll-over
+};
+
+// Where the database lies and how long to wait for it.
+struct DatabaseSettings {
+  std::string torv_path;  // empty or ending in a directory separator
+  int lock_wait_seconds = 0;
+};
+
+// Brings TORV.DAT up to date and loads it: reads the header and every area
+// record, rolls each over to today, and puts the rolled database in place
+// of the old one in one step (written beside it as TORV.###), while holding
+// the lock on TORV.LCK. Every record on disk is thus either as it was or
+// rolled over. A missing TORV.DAT gives a fresh header and no areas, and
+// nothing is written. The stop paths ("Error Opening", "No Data to list",
+// "Error Reading", TORV.DAT in use) end the run with their lines.
+Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
+                          const DatabaseSettings& settings);
+
+}  // namespace torv
+
+#endif  // TORV_TEXTWRITER_DATABASE_H_

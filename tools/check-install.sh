@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Checks what a sysop gets:
+#  1. `cmake --install` of the release build into an empty prefix holds
+#     exactly the expected files: a program for every section 1 page, every
+#     manual page compressed, the doc files and the sample BBS;
+#  2. every manual page passes `mandoc -Tlint -W warning` without a word;
+#  3. every installed page renders with `man -l` without a warning;
+#  4. the Debian package (tools/package.sh, lintian included), unpacked with
+#     dpkg-deb, runs its torvtext and torvutil on a copy of its sample BBS:
+#     torvtext writes every bulletin that the sample configuration names.
+# Installs the Debian packages it needs when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/need.sh
+install_missing cmake=cmake ninja=ninja-build g++=g++ gzip=gzip \
+  mandoc=mandoc man=man-db groff=groff-base dpkg-shlibdeps=dpkg-dev \
+  file=file lintian=lintian
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+pages=(docs/man/*.[0-9])
+page_names=("${pages[@]##*/}")
+
+# -------------------------------------------------------------- 1. install
+cmake --preset release >/dev/null
+cmake --build --preset release
+prefix="$scratch/prefix"
+cmake --install build/release --prefix "$prefix" --strip >/dev/null
+
+expected=(
+  share/doc/torv/copyright
+  share/doc/torv/changelog.gz
+  share/doc/torv/examples/README
+  share/doc/torv/examples/torv.cfg
+  share/doc/torv/examples/gecho/setup.ge
+  share/doc/torv/examples/gecho/areafile.ge
+  share/doc/torv/examples/stats/TORV.DAT
+)
+for name in "${page_names[@]}"; do
+  expected+=("share/man/man${name##*.}/$name.gz")
+  # Each section 1 page documents a program of bin/.
+  [ "${name##*.}" = 1 ] && expected+=("bin/${name%.1}")
+done
+diff <(printf '%s\n' "${expected[@]}" | sort) \
+  <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
+  fail "the install tree differs from the expected files (< missing, > unexpected)"
+
+for name in "${page_names[@]}"; do
+  installed="$prefix/share/man/man${name##*.}/$name.gz"
+  [ -f "$installed" ] || continue
+  cmp -s <(gzip -dc "$installed") "docs/man/$name" ||
+    fail "$installed is not docs/man/$name compressed"
+done
+for program in "$prefix"/bin/*; do
+  [ -x "$program" ] || fail "$program is not executable"
+done
+if ! gzip -dc "$prefix/share/doc/torv/changelog.gz" | head -n 1 |
+  grep -Eq '^torv \([^)]+\) [a-z]+; urgency=[a-z]+$'; then
+  fail "changelog.gz does not start with a Debian changelog entry"
+fi
+
+# ------------------------------------------------------------- 2. lint
+for page in "${pages[@]}"; do
+  lint="$(mandoc -Tlint -W warning "$page" 2>&1)" || true
+  [ -z "$lint" ] || fail "mandoc -Tlint on $page:"$'\n'"$lint"
+done
+
+# ------------------------------------------------------------- 3. render
+for page in "$prefix"/share/man/man*/*.gz; do
+  if ! warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
+    -Tutf8 -Z "$page" 2>&1 >/dev/null)"; then
+    fail "man -l $page failed"
+  fi
+  [ -z "$warnings" ] || fail "man -l $page:"$'\n'"$warnings"
+done
+
+# ------------------------------------------------------------- 4. package
+deb="$(tools/package.sh)"
+root="$scratch/root"
+mkdir "$root"
+dpkg-deb -x "$deb" "$root"
+
+bbs="$scratch/bbs"
+cp -r "$root/usr/share/doc/torv/examples" "$bbs"
+mkdir "$bbs/logs" "$bbs/bulletin"
+status=0
+(cd "$bbs" && "$root/usr/bin/torvtext" torv.cfg /WRITEAREA) \
+  >"$scratch/torvtext.out" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$scratch/torvtext.out" >&2
+  fail "the packaged torvtext on the sample BBS exited $status"
+fi
+
+# Every bulletin the sample configuration names, "\" taken as "/".
+bulletins=()
+while read -r key value _; do
+  case "${key^^}" in
+    *_ANSI_FILE | *_AVATAR_FILE | *_ASCII_FILE) bulletins+=("${value//\\//}") ;;
+  esac
+done < <(tr -d '\r' <"$bbs/torv.cfg")
+[ "${#bulletins[@]}" -eq 21 ] ||
+  fail "the sample configuration names ${#bulletins[@]} bulletins, not 21"
+# The folder part of a name is found in either case, as the programs do.
+for bulletin in "${bulletins[@]}"; do
+  find "$bbs" -ipath "$bbs/$bulletin" -type f -size +0 | grep -q . ||
+    fail "the packaged torvtext did not write $bulletin"
+done
+find "$bbs" -ipath "$bbs/logs/torv.log" -type f -size +0 | grep -q . ||
+  fail "the packaged torvtext wrote no activity log"
+
+status=0
+(cd "$bbs" && "$root/usr/bin/torvutil" torv.cfg /GROUPCHECK /PASSTHRUCHECK) \
+  >"$scratch/torvutil.out" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$scratch/torvutil.out" >&2
+  fail "the packaged torvutil on the sample BBS exited $status"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "check-install: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check-install: install tree, ${#pages[@]} manual pages, package and sample run all good"

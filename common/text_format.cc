@@ -110,15 +110,30 @@ bool FastPathServes(double x, int decimals) {
          std::fabs(x) < kFastLimit;
 }
 
-void AppendPadded(std::string& out, std::string_view s, int width, bool left) {
+enum class Align { kLeft, kRight, kCentre };
+
+// s placed in a column of ch `width` wide; never cut to the column, but to
+// the longest text. An odd fill character of a centred text goes right.
+void AppendFitted(std::string& out, std::string_view s, char ch, int width,
+                  Align align) {
   const std::size_t w = ClampWidth(width);
   if (s.size() >= w) {
     out.append(s.substr(0, kMaxText));
     return;
   }
-  if (left) out.append(w - s.size(), ' ');
+  const std::size_t fill = w - s.size();
+  const std::size_t before = align == Align::kRight    ? fill
+                             : align == Align::kCentre ? fill / 2
+                                                       : 0;
+  out.append(before, ch);
   out.append(s);
-  if (!left) out.append(w - s.size(), ' ');
+  out.append(fill - before, ch);
+}
+
+std::string Fitted(std::string_view s, char ch, int width, Align align) {
+  std::string result;
+  AppendFitted(result, s, ch, width, align);
+  return result;
 }
 
 }  // namespace
@@ -132,11 +147,11 @@ void AppendLong(std::string& out, std::int32_t n) {
 }
 
 void AppendPadLeft(std::string& out, std::string_view s, int width) {
-  AppendPadded(out, s, width, true);
+  AppendFitted(out, s, ' ', width, Align::kRight);
 }
 
 void AppendPadRight(std::string& out, std::string_view s, int width) {
-  AppendPadded(out, s, width, false);
+  AppendFitted(out, s, ' ', width, Align::kLeft);
 }
 
 void AppendLongPadLeft(std::string& out, std::int32_t n, int width) {
@@ -205,13 +220,7 @@ std::string RealToText(double x, int width, int decimals) {
 }
 
 std::string PadRightWith(std::string_view s, char ch, int width) {
-  const std::size_t w = ClampWidth(width);
-  if (s.size() >= w) {
-    return CapText(s);
-  }
-  std::string result(w, ch);
-  std::copy(s.begin(), s.end(), result.begin());
-  return result;
+  return Fitted(s, ch, width, Align::kLeft);
 }
 
 std::string PadRight(std::string_view s, int width) {
@@ -219,14 +228,7 @@ std::string PadRight(std::string_view s, int width) {
 }
 
 std::string PadLeftWith(std::string_view s, char ch, int width) {
-  const std::size_t w = ClampWidth(width);
-  if (s.size() >= w) {
-    return CapText(s);
-  }
-  std::string result(w, ch);
-  std::copy(s.begin(), s.end(),
-            result.end() - static_cast<std::ptrdiff_t>(s.size()));
-  return result;
+  return Fitted(s, ch, width, Align::kRight);
 }
 
 std::string PadLeft(std::string_view s, int width) {
@@ -234,15 +236,7 @@ std::string PadLeft(std::string_view s, int width) {
 }
 
 std::string CentreWith(std::string_view s, char ch, int width) {
-  const std::size_t w = ClampWidth(width);
-  if (s.size() >= w) {
-    return CapText(s);
-  }
-  std::string result(w, ch);
-  const std::size_t left = (w - s.size()) / 2;
-  std::copy(s.begin(), s.end(),
-            result.begin() + static_cast<std::ptrdiff_t>(left));
-  return result;
+  return Fitted(s, ch, width, Align::kCentre);
 }
 
 std::string Centre(std::string_view s, int width) {

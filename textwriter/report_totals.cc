@@ -47,21 +47,26 @@ void WriteAverage(ReportFile& file, std::int32_t sum, std::int32_t day_count,
   WriteNumberLine(file, PerDayText(sum, day_count), label);
 }
 
+// A number of the block and its label.
+struct Line {
+  std::int32_t number;
+  std::string_view label;
+};
+
 // The nine count lines of the full blocks, the same in both.
 void WriteAllCounts(ReportFile& file, const ReportTotals& t) {
-  WriteCount(file, t.areas_with_mail, " total areas with mail.");
-  WriteCount(file, t.passthru_areas_with_mail, " passthru areas with mail.");
-  WriteCount(file, t.non_passthru_areas_with_mail,
-             " non-passthru areas with mail.");
-  WriteCount(file, t.messages_total, " total messages processed.");
-  WriteCount(file, t.passthru_messages,
-             " messages processed in passthru areas.");
-  WriteCount(file, t.non_passthru_messages,
-             " messages processed in non-passthru areas.");
-  WriteCount(file, t.dupes_total, " dupes received total.");
-  WriteCount(file, t.passthru_dupes, " dupes received in passthru areas.");
-  WriteCount(file, t.non_passthru_dupes,
-             " dupes received in non-passthru areas.");
+  const Line kLines[] = {
+      {t.areas_with_mail, " total areas with mail."},
+      {t.passthru_areas_with_mail, " passthru areas with mail."},
+      {t.non_passthru_areas_with_mail, " non-passthru areas with mail."},
+      {t.messages_total, " total messages processed."},
+      {t.passthru_messages, " messages processed in passthru areas."},
+      {t.non_passthru_messages, " messages processed in non-passthru areas."},
+      {t.dupes_total, " dupes received total."},
+      {t.passthru_dupes, " dupes received in passthru areas."},
+      {t.non_passthru_dupes, " dupes received in non-passthru areas."},
+  };
+  for (const Line& line : kLines) WriteCount(file, line.number, line.label);
 }
 
 }  // namespace
@@ -142,18 +147,20 @@ void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
     return;
   }
   WriteAllCounts(file, t);
-  WriteAverage(file, t.messages_total, day_count,
-               " total average messages processed per day.");
-  WriteAverage(file, t.passthru_messages, day_count,
-               " average messages processed per day in passthru areas.");
-  WriteAverage(file, t.non_passthru_messages, day_count,
-               " average messages processed per day in non-passthru areas.");
-  WriteAverage(file, t.dupes_total, day_count,
-               " total average dupes processed per day.");
-  WriteAverage(file, t.passthru_dupes, day_count,
-               " average dupes processed per day in passthru areas.");
-  WriteAverage(file, t.non_passthru_dupes, day_count,
-               " average dupes processed per day in non-passthru areas.");
+  const Line kAverages[] = {
+      {t.messages_total, " total average messages processed per day."},
+      {t.passthru_messages,
+       " average messages processed per day in passthru areas."},
+      {t.non_passthru_messages,
+       " average messages processed per day in non-passthru areas."},
+      {t.dupes_total, " total average dupes processed per day."},
+      {t.passthru_dupes, " average dupes processed per day in passthru areas."},
+      {t.non_passthru_dupes,
+       " average dupes processed per day in non-passthru areas."},
+  };
+  for (const Line& line : kAverages) {
+    WriteAverage(file, line.number, day_count, line.label);
+  }
 }
 
 }  // namespace torv

@@ -16,37 +16,11 @@ namespace {
 
 constexpr std::string_view kReportDown = "\xFE TORV Down.";
 
-std::string_view FlavourWord(OutputFlavour flavour) {
-  switch (flavour) {
-    case kFlavourAnsi:
-      return "Ansi";
-    case kFlavourAvatar:
-      return "Avatar";
-    case kFlavourAscii:
-      break;
-  }
-  return "ASCII";
-}
-
-std::string_view PeriodWord(ReportPeriod period) {
-  switch (period) {
-    case kPeriodTotal:
-      return "Total";
-    case kPeriodDaily:
-      return "Daily";
-    case kPeriodMonthly:
-      return "Monthly";
-    case kPeriodWeekly:
-      return "Weekly";
-    case kPeriodYesterday:
-      return "Yesterday's Daily";
-    case kPeriodYearly:
-      return "Yearly";
-    case kPeriodLastRun:
-      break;
-  }
-  return "Last Run";
-}
+// The words of the announcing line, by flavour and by period code.
+constexpr std::string_view kFlavourWords[] = {"", "Ansi", "Avatar", "ASCII"};
+constexpr std::string_view kPeriodWords[] = {
+    "",       "Total",   "Daily", "Monthly", "Weekly", "Yesterday's Daily",
+    "Yearly", "Last Run"};
 
 // The scratch file a bulletin is written to, beside it.
 std::string ScratchLeaf(const std::string& name) {
@@ -58,8 +32,10 @@ std::string ScratchLeaf(const std::string& name) {
 }  // namespace
 
 std::string CreatingText(ReportPeriod period, OutputFlavour flavour) {
-  return "Creating " + std::string(PeriodWord(period)) + " " +
-         std::string(FlavourWord(flavour)) + " Report ";
+  return "Creating " +
+         std::string(kPeriodWords[static_cast<std::size_t>(period)]) + " " +
+         std::string(kFlavourWords[static_cast<std::size_t>(flavour)]) +
+         " Report ";
 }
 
 void WriteBulletin(ReportFile& file, ReportPeriod period,

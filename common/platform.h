@@ -97,10 +97,13 @@ class FileSystem {
   virtual bool FileExists(const std::string& path) = 0;
   virtual Status Delete(const std::string& path) = 0;
   // Puts `from` in the place of `to` in one atomic step: `from` takes the
-  // permission bits of `to` (when it exists), is renamed over it, and the
-  // directory entry is flushed to the disk. When `to` is a symbolic link,
-  // the file it points to is replaced and the link stays.
+  // permission bits of `to` (when it exists) and is renamed over it. When
+  // `to` is a symbolic link, the file it points to is replaced and the link
+  // stays.
   virtual Status Replace(const std::string& from, const std::string& to) = 0;
+  // Flushes the directory entry of `path` (of the file it points to, for a
+  // link) to the disk, so that a rename into it survives a crash.
+  virtual Status SyncDirectory(const std::string& path) = 0;
 
   // The name of a file called `leaf` in the directory where `path` really
   // lives: beside it, or beside the file it points to when it is a symbolic

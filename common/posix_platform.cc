@@ -431,13 +431,19 @@ Status PosixFileSystem::Replace(const std::string& from,
   if (::rename(host_from.c_str(), host_to.c_str()) != 0) {
     return Status::Error(DosCodeFor(errno, host_to, true), to);
   }
-  int dir =
-      ::open(DirectoryOf(host_to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return Status::Error(DosCodeFor(errno, host_to, true), to);
-  int synced = ::fsync(dir);
-  int err = errno;
+  return Status::Ok();
+}
+
+Status PosixFileSystem::SyncDirectory(const std::string& path) {
+  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  const std::string host = FollowLinks(Resolve(path));
+  const int dir =
+      ::open(DirectoryOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return Status::Error(DosCodeFor(errno, host, true), path);
+  const int synced = ::fsync(dir);
+  const int err = errno;
   ::close(dir);
-  if (synced != 0) return Status::Error(DosCodeFor(err, host_to, true), to);
+  if (synced != 0) return Status::Error(DosCodeFor(err, host, true), path);
   return Status::Ok();
 }
 

@@ -43,6 +43,9 @@ void Replacement::Commit(Durability durability) {
   Check(files_.Replace(scratch_, target_));
   committed_ = true;
   file_.reset();
+  if (durability == Durability::kSynced) {
+    Check(files_.SyncDirectory(target_));
+  }
 }
 
 }  // namespace torv

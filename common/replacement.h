@@ -15,7 +15,8 @@
 namespace torv {
 
 enum class Durability {
-  // The new file is flushed to the disk before it replaces the old one.
+  // The new file is flushed to the disk before it replaces the old one, and
+  // the rename after it.
   kSynced,
   // Written out and renamed, but not waited for on the disk: for files the
   // next run writes again.

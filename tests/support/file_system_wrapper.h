@@ -48,6 +48,9 @@ class FileSystemWrapper : public FileSystem {
   Status Replace(const std::string& from, const std::string& to) override {
     return target_.Replace(from, to);
   }
+  Status SyncDirectory(const std::string& path) override {
+    return target_.SyncDirectory(path);
+  }
   std::string SiblingPath(const std::string& path,
                           std::string_view leaf) override {
     return target_.SiblingPath(path, leaf);

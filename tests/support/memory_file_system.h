@@ -36,6 +36,9 @@ class MemoryFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  Status SyncDirectory(const std::string& /*path*/) override {
+    return Status::Ok();
+  }
   std::string SiblingPath(const std::string& path,
                           std::string_view leaf) override;
   Status TryLock(const std::string& path,

@@ -218,6 +218,11 @@ Status FaultyFileSystem::Replace(const std::string& from,
   return FileSystemWrapper::Replace(from, to);
 }
 
+Status FaultyFileSystem::SyncDirectory(const std::string& path) {
+  if (Hit(FsOp::kSync, path)) return Status::Error(fail_code_, path);
+  return FileSystemWrapper::SyncDirectory(path);
+}
+
 Status FaultyFileSystem::TryLock(const std::string& path,
                                  std::unique_ptr<FileLock>* lock) {
   if (Hit(FsOp::kLock, path)) return Status::Error(fail_code_, path);

@@ -171,6 +171,7 @@ class FaultyFileSystem : public FileSystemWrapper {
               std::unique_ptr<File>* file) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  Status SyncDirectory(const std::string& path) override;
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override;
 

@@ -1,8 +1,15 @@
 // The run of the report writer, in-process: argument forms, the database's
-// stop paths and what a run writes back into TORV.DAT.
+// stop paths, what a run writes back into TORV.DAT, and what a failure, a
+// signal or a held lock leaves behind.
 #include "textwriter/text_driver.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/calendar.h"
 #include "common/posix_platform.h"
@@ -227,6 +234,240 @@ TEST_F(TextDriverTest, UnopenableDatabaseStopsWithErrorOpening) {
             std::string::npos)
       << console_.coloured();
   EXPECT_NE(Log().find("  Error Opening sub/TORV.DAT\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- a whole run
+
+// An installation for a full run: every bulletin key, each bulletin already
+// there from an earlier run, and a database last rolled yesterday.
+struct FullRun {
+  explicit FullRun(const TempDir& installation) : dir(installation) {
+    SetupGeSpec setup;
+    setup.log_style = 2;
+    installation.Write("SETUP.GE", SetupGeBytes(setup));
+    std::string config =
+        "LOG_FILE torv.log\r\nGROUPS ?ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n"
+        "PAGE_PAUSING\r\nLOCK_WAIT 0\r\n";
+    const char* const kPeriods[] = {"TOTAL",     "TODAY",  "MONTHLY", "WEEKLY",
+                                    "YESTERDAY", "YEARLY", "LAST_RUN"};
+    const char* const kFlavours[] = {"ANSI", "AVATAR", "ASCII"};
+    for (const char* period : kPeriods) {
+      for (const char* flavour : kFlavours) {
+        const std::string name =
+            std::string(period) + "." + std::string(flavour).substr(0, 3);
+        config += std::string(period) + "_" + flavour + "_FILE BULL\\" + name +
+                  "\r\n";
+        installation.Write("BULL/" + name, "old " + name);
+        bulletins.push_back("BULL/" + name);
+      }
+    }
+    installation.Write("torv.cfg", config);
+    const DayNumber yesterday = DateToDayNumber(14, 12, 1992);
+    std::vector<AreaRecord> areas;
+    for (int i = 0; i < 5; ++i) {
+      areas.push_back(Record("AREA." + std::to_string(i),
+                             static_cast<char>('A' + i), yesterday,
+                             100 * (i + 1)));
+    }
+    old_database = TorvDatBytes(Record("", '?', yesterday, 7), areas);
+    installation.Write("TORV.DAT", old_database);
+  }
+
+  std::map<std::string, std::string> Bulletins() const {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : bulletins) contents[name] = dir.Read(name);
+    return contents;
+  }
+
+  // Names of scratch files left anywhere in the installation.
+  std::vector<std::string> ScratchFiles() const {
+    std::vector<std::string> left;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dir.path())) {
+      if (entry.path().string().ends_with(".###")) {
+        left.push_back(entry.path().string());
+      }
+    }
+    return left;
+  }
+
+  const TempDir& dir;
+  std::vector<std::string> bulletins;
+  std::string old_database;
+};
+
+// Every record of `after` is as it was in `before` or as in `rolled`.
+void ExpectRecordsOldOrRolled(const std::string& after,
+                              const std::string& before,
+                              const std::string& rolled) {
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t at = 0; at < after.size(); at += kRecordSize) {
+    const std::string record = after.substr(at, kRecordSize);
+    EXPECT_TRUE(record == before.substr(at, kRecordSize) ||
+                record == rolled.substr(at, kRecordSize))
+        << "record " << at / kRecordSize << " is torn";
+  }
+}
+
+// Every file operation of a full run made to fail in turn: the run never
+// claims success, TORV.DAT holds each record old or rolled over, every
+// bulletin is the old one or the new one, and no scratch file is left.
+TEST(TextDriverFaultTest, EveryFailingOperationLeavesOldOrNewAndIsReported) {
+  const std::vector<std::string> args = {"torv.cfg", "/WRITEAREA"};
+  FixedClock clock(1992, 12, 15, 15, 7, 9);
+
+  TempDir counting_dir;
+  FullRun counting_run(counting_dir);
+  PosixFileSystem counting_real(counting_dir.path());
+  FaultyFileSystem counting(counting_real);
+  FakeConsole counting_console;
+  Platform counting_platform{counting_console, counting, clock};
+  ASSERT_EQ(RunTorvText(args, counting_platform), 0);
+  const std::string rolled = counting_dir.Read("TORV.DAT");
+  ASSERT_NE(rolled, counting_run.old_database);
+  const std::map<std::string, std::string> new_bulletins =
+      counting_run.Bulletins();
+
+  const std::map<FsOp, int> kCodes = {
+      {FsOp::kOpen, kDosAccessDenied},     {FsOp::kRead, kDosReadFault},
+      {FsOp::kWrite, kDosWriteFault},      {FsOp::kSeek, kDosOtherFailure},
+      {FsOp::kSize, kDosOtherFailure},     {FsOp::kSync, kDosWriteFault},
+      {FsOp::kClose, kDosWriteFault},      {FsOp::kReplace, kDosAccessDenied},
+      {FsOp::kLock, kDosSharingViolation}, {FsOp::kDelete, kDosAccessDenied},
+  };
+  int tried = 0;
+  for (const auto& [op, code] : kCodes) {
+    for (int nth = 1; nth <= counting.Count(op); ++nth) {
+      SCOPED_TRACE(std::string(FsOpName(op)) + " #" + std::to_string(nth) +
+                   " on " + counting.FileOf(op, nth));
+      ++tried;
+      TempDir dir;
+      FullRun run(dir);
+      const std::map<std::string, std::string> old_bulletins = run.Bulletins();
+      PosixFileSystem real(dir.path());
+      FaultyFileSystem faulty(real);
+      faulty.FailOn(op, nth, code);
+      FakeConsole console;
+      Platform platform{console, faulty, clock};
+
+      EXPECT_NE(RunTorvText(args, platform), 0);
+      ExpectRecordsOldOrRolled(dir.Read("TORV.DAT"), run.old_database, rolled);
+      for (const auto& [name, content] : run.Bulletins()) {
+        EXPECT_TRUE(content == old_bulletins.at(name) ||
+                    content == new_bulletins.at(name))
+            << name << " is half written";
+      }
+      EXPECT_EQ(run.ScratchFiles(), std::vector<std::string>());
+    }
+  }
+  EXPECT_GT(tried, 100);
+}
+
+// A signal stops the run at its next safe point: 128 + its number, nothing
+// more logged, the database and the bulletins old or new, no scratch file.
+TEST(TextDriverFaultTest, SignalStopsTheRunAtASafePoint) {
+  const std::vector<std::string> args = {"torv.cfg", "/WRITEAREA"};
+  FixedClock clock(1992, 12, 15, 15, 7, 9);
+  TempDir counting_dir;
+  FullRun counting_run(counting_dir);
+  PosixFileSystem counting_files(counting_dir.path());
+  FakeSignals quiet;
+  FakeConsole counting_console;
+  Platform counting_platform{counting_console, counting_files, clock, quiet};
+  ASSERT_EQ(RunTorvText(args, counting_platform), 0);
+  const std::string rolled = counting_dir.Read("TORV.DAT");
+  const std::map<std::string, std::string> new_bulletins =
+      counting_run.Bulletins();
+  ASSERT_GT(quiet.looks(), 20);
+
+  for (int look = 1; look <= quiet.looks(); ++look) {
+    SCOPED_TRACE("signal at look " + std::to_string(look));
+    TempDir dir;
+    FullRun run(dir);
+    const std::map<std::string, std::string> old_bulletins = run.Bulletins();
+    PosixFileSystem files(dir.path());
+    FakeSignals signals;
+    signals.Raise(15, look);
+    FakeConsole console;
+    Platform platform{console, files, clock, signals};
+    EXPECT_EQ(RunTorvText(args, platform), 128 + 15);
+    const std::string log = dir.Read("torv.log");
+    EXPECT_EQ(log.find("Down."), std::string::npos) << log;
+    EXPECT_EQ(console.failures(), std::vector<std::string>());
+    ExpectRecordsOldOrRolled(dir.Read("TORV.DAT"), run.old_database, rolled);
+    for (const auto& [name, content] : run.Bulletins()) {
+      EXPECT_TRUE(content == old_bulletins.at(name) ||
+                  content == new_bulletins.at(name))
+          << name;
+    }
+    EXPECT_EQ(run.ScratchFiles(), std::vector<std::string>());
+  }
+}
+
+// A second run waits for the lock up to LOCK_WAIT, showing that it waits,
+// then stops with status 32 and leaves everything as it was.
+TEST(TextDriverLockTest, HeldDatabaseStopsWithSharingViolation) {
+  for (int wait : {0, 2}) {
+    SCOPED_TRACE("LOCK_WAIT " + std::to_string(wait));
+    TempDir dir;
+    FullRun run(dir);
+    dir.Write("torv.cfg", "LOG_FILE torv.log\r\nLOCK_WAIT " +
+                              std::to_string(wait) + "\r\n");
+    PosixFileSystem files(dir.path());
+    std::unique_ptr<FileLock> held;
+    ASSERT_TRUE(files.TryLock("TORV.LCK", &held).ok());
+    FixedClock clock(1992, 12, 15, 15, 7, 9);
+    FakeConsole console;
+    Platform platform{console, files, clock};
+    EXPECT_EQ(RunTorvText({"torv.cfg", "/WRITEAREA"}, platform), 32);
+    std::vector<std::string> expected = {
+        "\xFE TORV.DAT is in use by another program", "\xFE TORVTWU Down."};
+    if (wait > 0) {
+      expected.insert(expected.begin(),
+                      "\xFE Waiting for TORV.DAT, in use by another program");
+    }
+    std::vector<std::string> lines = console.Lines();
+    lines.erase(lines.begin(), lines.begin() + 3);  // the banner
+    EXPECT_EQ(lines, expected);
+    EXPECT_NE(console.coloured().find("{12}\xFE TORV.DAT is in use"),
+              std::string::npos);
+    EXPECT_EQ(clock.slept_milliseconds(), wait * 1000);
+    const std::string log = dir.Read("torv.log");
+    EXPECT_NE(log.find("  TORV.DAT is in use by another program\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(dir.Read("TORV.DAT"), run.old_database);
+  }
+}
+
+// The lock is the file's, not the run's: once the other run lets go, a
+// waiting run goes on.
+TEST(TextDriverLockTest, WaitingRunGoesOnWhenTheLockIsReleased) {
+  TempDir dir;
+  FullRun run(dir);
+  dir.Write("torv.cfg", "LOCK_WAIT 5\r\n");
+  PosixFileSystem files(dir.path());
+  std::unique_ptr<FileLock> held;
+  ASSERT_TRUE(files.TryLock("TORV.LCK", &held).ok());
+  // Released while the run sleeps between its tries.
+  class ReleasingClock : public FixedClock {
+   public:
+    explicit ReleasingClock(std::unique_ptr<FileLock>& lock)
+        : FixedClock(1992, 12, 15, 15, 7, 9), lock_(lock) {}
+    void Sleep(int milliseconds) override {
+      FixedClock::Sleep(milliseconds);
+      if (slept_milliseconds() >= 300) lock_.reset();
+    }
+
+   private:
+    std::unique_ptr<FileLock>& lock_;
+  } clock(held);
+  FakeConsole console;
+  Platform platform{console, files, clock};
+  EXPECT_EQ(RunTorvText({"torv.cfg", "/x"}, platform), 0);
+  EXPECT_EQ(clock.slept_milliseconds(), 300);
+  EXPECT_NE(dir.Read("TORV.DAT"), run.old_database);
+  EXPECT_TRUE(dir.Exists("TORV.LCK"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace torv {
 namespace {
@@ -127,6 +128,68 @@ TEST(TextFormatTest, RepeatChar) {
   EXPECT_EQ(RepeatChar('\xC4', std::numeric_limits<std::int16_t>::min()), "");
   EXPECT_EQ(RepeatChar('\xC4', 77), std::string(77, '\xC4'));
   EXPECT_EQ(RepeatChar('=', 300), std::string(255, '='));
+}
+
+// The appending forms give what the text forms give, appended.
+TEST(TextFormatTest, AppendingFormsMatchTheTextForms) {
+  std::string out = "x";
+  AppendLong(out, std::numeric_limits<std::int32_t>::min());
+  AppendPadLeft(out, "ab", 4);
+  AppendPadRight(out, "cd", 3);
+  AppendLongPadLeft(out, 42, 5);
+  AppendPadRight(out, std::string(300, 'z'), 3);
+  EXPECT_EQ(out, "x-2147483648  abcd    42" + std::string(255, 'z'));
+}
+
+// AppendReal works the digits out of the binary value with integers where
+// it can; its text must be RealToText's for every per-day value a bulletin
+// prints: any 32-bit sum over any 16-bit day count (or the 65536 of a
+// wrapped count), and the halves and near-halves around each rounding.
+TEST(TextFormatTest, AppendRealMatchesRealToText) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.125,
+                                -0.125,
+                                0.375,
+                                2.5e-7,
+                                -1e-9,
+                                12.345,
+                                0.005,
+                                0.015,
+                                999999999.994999,
+                                999999999.995,
+                                1e9,
+                                -2147483648.0,
+                                2147483647.0,
+                                1e-300};
+  std::uint64_t state = 88172645463325252ULL;  // xorshift, fixed seed
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const auto sum = static_cast<std::int32_t>(next());
+    // Small sums are the common ones; keep many of them.
+    const std::int32_t small =
+        static_cast<std::int32_t>(next() % 20001) - 10000;
+    const std::uint64_t days = next() % 65536 + 1;
+    values.push_back(static_cast<double>(i % 2 == 0 ? sum : small) /
+                     static_cast<double>(days));
+  }
+  for (double x : values) {
+    for (int width : {0, 8, 9}) {
+      std::string appended = "|";
+      AppendReal(appended, x, width, 2);
+      ASSERT_EQ(appended, "|" + RealToText(x, width, 2)) << x;
+    }
+  }
+  for (int decimals : {0, 1, 3}) {
+    std::string appended;
+    AppendReal(appended, 2.675, 0, decimals);
+    EXPECT_EQ(appended, RealToText(2.675, 0, decimals));
+  }
 }
 
 }  // namespace

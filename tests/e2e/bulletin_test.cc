@@ -105,6 +105,7 @@ struct BulletinCase {
   std::vector<std::pair<std::string, std::string>> files;  // key, golden
 };
 
+// Names the case in test names and messages (not its bytes).
 void PrintTo(const BulletinCase& c, std::ostream* os) { *os << c.name; }
 
 class BulletinTest : public ::testing::TestWithParam<BulletinCase> {

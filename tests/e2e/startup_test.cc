@@ -2,6 +2,8 @@
 // error, a log in a missing folder, the console in a pipe, DOS-style paths.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/e2e/run_binary.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"
@@ -15,6 +17,9 @@ struct Program {
   const char* usage_golden;
   const char* nothing_golden;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const Program& c, std::ostream* os) { *os << c.name; }
 
 const Program kPrograms[] = {
     {"torvtext", TORVTEXT_BINARY, "torvtext_usage.txt",

@@ -3,6 +3,8 @@
 // roll-over as it lands in TORV.DAT byte for byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/calendar.h"
 #include "tests/e2e/run_binary.h"
 #include "tests/support/fixtures.h"
@@ -57,6 +59,9 @@ struct RollOverCase {
   bool daily, monthly, weekly, yearly;  // for the areas
   bool header_monthly;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const RollOverCase& c, std::ostream* os) { *os << c.name; }
 
 const RollOverCase kRollOverCases[] = {
     {"MondayAfterSaturday", Day(12, 12, 1992), "1992-12-14 08:00:00",

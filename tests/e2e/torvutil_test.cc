@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ struct PassCase {
   std::vector<std::string> log_messages;
 };
 
+// Names the case in test names and messages (not its bytes).
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 // "Γ" is the code page 437 byte 0xE2.
@@ -197,6 +199,9 @@ struct SampleCase {
   bool passthru_pass;
   const char* golden;  // console output, or empty
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 
 class TorvUtilSampleTest : public ::testing::TestWithParam<SampleCase> {};
 

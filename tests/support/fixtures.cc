@@ -74,22 +74,24 @@ std::string TorvDatBytes(const HeaderRecord& header,
 }
 
 std::string SetupGeBytes(const SetupGeSpec& spec) {
-  std::string bytes = Filler(std::max(spec.size, kSetupGeSize));
-  bytes[kSetupGeLogStyleOffset] = static_cast<char>(spec.log_style);
+  // Literal offsets, written independently of the reader's constants: the
+  // log style at 8, the group slots of 21 bytes from 3101, 4930 bytes read.
+  std::string bytes = Filler(std::max<std::size_t>(spec.size, 4930));
+  bytes[8] = static_cast<char>(spec.log_style);
   for (std::size_t g = 0; g < spec.group_names.size(); ++g) {
     const std::size_t slot =
-        kSetupGeGroupNamesOffset + kSetupGeGroupNameSlot * g;
+        3101 + 21 * g;
     const std::string& name = spec.group_names[g];
-    const std::size_t length = std::min(name.size(), kSetupGeGroupNameSlot);
+    const std::size_t length = std::min<std::size_t>(name.size(), 21);
     std::copy_n(name.begin(), length, bytes.begin() + slot);
-    if (length < kSetupGeGroupNameSlot) bytes[slot + length] = '\0';
+    if (length < 21) bytes[slot + length] = '\0';
   }
   bytes.resize(spec.size);
   return bytes;
 }
 
 std::string AreaFileGeBytes(const AreaFileGeSpec& spec) {
-  if (spec.header_size < kAreaFileGeHeaderFields) {
+  if (spec.header_size < 6) {
     throw std::invalid_argument("AREAFILE.GE header_size below 6");
   }
   // The records lie at the full stride; a reader computes it in 16 bits.
@@ -105,15 +107,15 @@ std::string AreaFileGeBytes(const AreaFileGeSpec& spec) {
     const std::size_t start = spec.header_size + i * stride;
     const std::size_t end = start + spec.record_size;
 
-    std::string tag = area.echotag.substr(0, kAreaFileGeGroupOffset);
-    if (tag.size() < kAreaFileGeGroupOffset) tag.push_back('\0');
+    std::string tag = area.echotag.substr(0, 226);
+    if (tag.size() < 226) tag.push_back('\0');
     PutClipped(bytes, start, tag, end);
 
     char options[2];
     EncodeFixed16(options, area.options);
     const char group = static_cast<char>(area.group);
-    PutClipped(bytes, start + kAreaFileGeGroupOffset, {&group, 1}, end);
-    PutClipped(bytes, start + kAreaFileGeOptionsOffset, {options, 2}, end);
+    PutClipped(bytes, start + 226, {&group, 1}, end);
+    PutClipped(bytes, start + 227, {options, 2}, end);
   }
   bytes.resize(bytes.size() - std::min(spec.drop_tail_bytes, bytes.size()));
   return bytes;

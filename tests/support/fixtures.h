@@ -56,11 +56,6 @@ std::string TorvDatBytes(const HeaderRecord& header,
 
 // ---- SETUP.GE -------------------------------------------------------------
 
-inline constexpr std::size_t kSetupGeSize = 4930;
-inline constexpr std::size_t kSetupGeLogStyleOffset = 8;
-inline constexpr std::size_t kSetupGeGroupNamesOffset = 3101;
-inline constexpr std::size_t kSetupGeGroupNameSlot = 21;
-
 struct SetupGeSpec {
   std::uint8_t log_style = 0;
   // group_names[g - 1] is the description of group g ('A' = 1). Each is
@@ -69,16 +64,14 @@ struct SetupGeSpec {
   std::array<std::string, 26> group_names;
   // The file length: shorter than 4930 cuts the file (the named bytes past
   // the cut are lost), longer appends filler.
-  std::size_t size = kSetupGeSize;
+  std::size_t size = 4930;
 };
 
 std::string SetupGeBytes(const SetupGeSpec& spec);
 
 // ---- AREAFILE.GE ----------------------------------------------------------
 
-inline constexpr std::size_t kAreaFileGeHeaderFields = 6;
-inline constexpr std::size_t kAreaFileGeGroupOffset = 226;
-inline constexpr std::size_t kAreaFileGeOptionsOffset = 227;
+// The AreaOptions bits the fixtures set.
 inline constexpr std::uint16_t kAreaOptionPassthru = 4;
 inline constexpr std::uint16_t kAreaOptionHidden = 16;
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 #include "common/posix_platform.h"
@@ -25,6 +26,9 @@ struct DriverCase {
   std::size_t usage_lines;
   const char* down_line;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
 
 const DriverCase kDrivers[] = {
     {"torvtext", RunTorvText, 14, "\xFE TORV down."},

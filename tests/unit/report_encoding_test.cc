@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace torv {
@@ -62,6 +63,11 @@ struct PromptCase {
   OutputFlavour flavour;
   const char* expected;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const PromptCase& c, std::ostream* os) {
+  *os << "flavour " << c.flavour << ": \"" << c.text << "\"";
+}
 
 class ExpandPromptTextTest : public ::testing::TestWithParam<PromptCase> {};
 

@@ -2,6 +2,7 @@
 // rows, between the sections and before the group table.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct PagingCase {
   bool page_pausing;
   const char* skeleton;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.name; }
 
 class PagingTest : public ::testing::TestWithParam<PagingCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "common/calendar.h"
@@ -107,6 +108,9 @@ struct TotalsCase {
   bool no_passthru;
   const char* expected;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const TotalsCase& c, std::ostream* os) { *os << c.name; }
 
 class TotalsBlockTest : public ::testing::TestWithParam<TotalsCase> {
  protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct CreatingCase {
   OutputFlavour flavour;
   const char* text;
 };
+
+// Names the case in test names and messages (not its bytes).
+void PrintTo(const CreatingCase& c, std::ostream* os) {
+  *os << c.text << "(flavour " << c.flavour << ")";
+}
 
 class CreatingLineTest : public ::testing::TestWithParam<CreatingCase> {};
 

@@ -133,9 +133,9 @@ cpu=$(awk -F': ' '/^model name/ { m = $2 } /^cpu family/ { f = $2 }
   /proc/cpuinfo)
 grep -qw hypervisor /proc/cpuinfo && cpu+=", virtual machine"
 mkdir -p "$data"
-echo "TORV bench, $(date '+%Y-%m-%d %H:%M'), commit" \
-  "$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
-  "$(git -C "$root" diff --quiet HEAD 2>/dev/null || echo '(with changes)')"
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$root" diff --quiet HEAD 2>/dev/null || commit+=" (with changes)"
+echo "TORV bench, $(date '+%Y-%m-%d %H:%M'), commit $commit"
 echo "machine: $cpu, $(nproc) cores, $(uname -sr)," \
   "$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)"
 echo "bench folder: $data ($(df --output=fstype "$data" | tail -1) on" \
@@ -216,12 +216,13 @@ if [ "$mode" = profile ]; then
     if command -v perf >/dev/null; then
       Run "$program" "$big" perf record -q -F 1999 \
         --call-graph dwarf,16384 -o "$profiles/$program.perf" >/dev/null
-      echo "$program at $big areas: perf samples by object"
-      Report "$profiles/$program.perf" --no-children --sort dso \
+      echo "$program at $big areas: perf samples (share, count) by object"
+      Report "$profiles/$program.perf" --no-children --sort dso -n \
         --percent-limit 0.5
       echo "  own functions, share including what they call (3 % and more):"
+      # (The functions around the whole run, at 99 % and more, left out.)
       Report "$profiles/$program.perf" --children --sort symbol \
-        --percent-limit 3 | grep 'torv::'
+        --percent-limit 3 | grep 'torv::' | awk '$1 + 0 < 99'
       echo "  functions by their own share (1.5 % and more):"
       Report "$profiles/$program.perf" --no-children --sort symbol \
         --percent-limit 1.5

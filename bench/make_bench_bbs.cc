@@ -158,34 +158,34 @@ int main(int argc, char** argv) {
   std::vector<tt::GEchoAreaSpec> gecho_areas;
   records.reserve(static_cast<std::size_t>(area_count));
   for (long i = 0; i < area_count; ++i) {
-    tt::AreaSpec spec;
-    spec.echotag = EchoTag("", static_cast<std::uint32_t>(i), random);
-    spec.group = RandomGroup(random);
-    spec.area_number = static_cast<std::uint16_t>(i + 1);
-    spec.passthru = i % 3 == 0 ? 1 : 0;
+    tt::AreaSpec fields;
+    fields.echotag = EchoTag("", static_cast<std::uint32_t>(i), random);
+    fields.group = RandomGroup(random);
+    fields.area_number = static_cast<std::uint16_t>(i + 1);
+    fields.passthru = i % 3 == 0 ? 1 : 0;
     for (ReportPeriod p : torv::kAllPeriods) {
-      spec.periods[p].start_date = start[p];
-      for (std::int32_t& other : spec.periods[p].other_counts) {
+      fields.periods[p].start_date = start[p];
+      for (std::int32_t& other : fields.periods[p].other_counts) {
         other = torv::bench::SpreadCount(random);
       }
-      spec.periods[p].messages = torv::bench::SpreadCount(random);
-      spec.periods[p].dupes = torv::bench::SpreadCount(random);
+      fields.periods[p].messages = torv::bench::SpreadCount(random);
+      fields.periods[p].dupes = torv::bench::SpreadCount(random);
     }
-    spec.first_date =
+    fields.first_date =
         start[torv::kPeriodTotal] + static_cast<DayNumber>(random.Below(2000));
-    spec.run_date = today - 1;
-    for (std::uint8_t& byte : spec.reserved) {
+    fields.run_date = today - 1;
+    for (std::uint8_t& byte : fields.reserved) {
       byte = static_cast<std::uint8_t>(random.Below(256));
     }
-    spec.echotag_slack = static_cast<char>(random.Below(256));
-    records.push_back(tt::MakeArea(spec));
+    fields.echotag_slack = static_cast<char>(random.Below(256));
+    records.push_back(tt::MakeArea(fields));
 
     // GEcho's view: 2 in 100 areas unknown, 1 in 100 left out, 10 in 100
     // in another group, 10 in 100 with the other passthru status, 5 in 100
     // with the echotag in lower case (the lookup ignores case).
     if (random.Chance(2)) continue;
     tt::GEchoAreaSpec gecho;
-    gecho.echotag = spec.echotag;
+    gecho.echotag = fields.echotag;
     if (random.Chance(5)) {
       std::transform(gecho.echotag.begin(), gecho.echotag.end(),
                      gecho.echotag.begin(), [](char c) {
@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
                      });
     }
     gecho.group = static_cast<std::uint8_t>(
-        random.Chance(10) ? RandomGroup(random) : spec.group);
-    bool passthru = spec.passthru == 1;
+        random.Chance(10) ? RandomGroup(random) : fields.group);
+    bool passthru = fields.passthru == 1;
     if (random.Chance(10)) passthru = !passthru;
     gecho.options = passthru ? tt::kAreaOptionPassthru : 0;
     if (random.Chance(1)) gecho.options |= tt::kAreaOptionHidden;

@@ -8,7 +8,7 @@
 # against plain copies of the same bytes, the peak memory and the system
 # calls.
 #
-#   bench/run.sh                 the whole bench (3 to 4 minutes)
+#   bench/run.sh                 the whole bench (3 to 5 minutes)
 #   bench/run.sh --rounds N      N rounds instead of 5 (also for --micro)
 #   bench/run.sh --no-build      use the programs already built
 #   bench/run.sh --micro         only the microbenchmarks (Google Benchmark)
@@ -231,7 +231,7 @@ if [ "$mode" = profile ]; then
         --callgrind-out-file="$profiles/$program.callgrind" >/dev/null 2>&1
       echo "$program at $big areas: callgrind, instructions"
       callgrind_annotate --inclusive=yes "$profiles/$program.callgrind" |
-        grep -m 25 'torv::'
+        grep -m 25 'torv::' | cut -c1-120
     fi
     echo "  off the processor in fsync (strace -T):" \
       "$(SyncTime "$program" "$big")"

@@ -1,6 +1,7 @@
 // A file replaced whole through a scratch file beside it.
 #include "common/replacement.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace torv {
@@ -31,9 +32,19 @@ Status Replacement::Create() {
 }
 
 void Replacement::WriteOut() {
-  if (buffer_.empty()) return;
-  Check(file_->Write(buffer_));
-  buffer_.clear();
+  if (size_ == 0) return;
+  Check(file_->Write(std::string_view(buffer_.get(), size_)));
+  size_ = 0;
+}
+
+void Replacement::MakeRoom(std::size_t n) {
+  if (size_ >= kWriteSize || size_ + n > capacity_) WriteOut();
+  if (n > capacity_ || capacity_ == 0) {
+    // The buffer is made once, big enough for a full piece and the room
+    // asked for behind it.
+    capacity_ = std::max(capacity_, kWriteSize + std::max(n, kWriteSize / 16));
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  }
 }
 
 void Replacement::Commit(Durability durability) {

@@ -41,15 +41,19 @@ class Replacement {
   // failure comes back, as does the scratch file's.
   Status Create();
 
-  // Bytes to write: append to it, then call WriteIfFull.
-  std::string& buffer() { return buffer_; }
-  void WriteIfFull() {
-    if (buffer_.size() >= kWriteSize) WriteOut();
+  // Room for at least n more bytes behind what is gathered: write into it,
+  // then Advance by what was written. Gathered bytes are written out when
+  // room is asked for and the buffer is full.
+  char* Room(std::size_t n) {
+    if (size_ + n > capacity_) MakeRoom(n);
+    return buffer_.get() + size_;
   }
-  // Appends and writes out when enough has gathered.
+  void Advance(std::size_t written) { size_ += written; }
+  // Appends bytes.
   void Write(std::string_view bytes) {
-    buffer_.append(bytes);
-    WriteIfFull();
+    char* at = Room(bytes.size());
+    bytes.copy(at, bytes.size());
+    Advance(bytes.size());
   }
 
   // Writes out the rest, closes the scratch file and renames it over the
@@ -62,12 +66,15 @@ class Replacement {
  private:
   // Write failures throw IoFailure; the destructor removes the scratch.
   void WriteOut();
+  void MakeRoom(std::size_t n);
 
   FileSystem& files_;
   std::string target_;
   std::string scratch_;
   std::unique_ptr<File> file_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   bool committed_ = false;
 };
 

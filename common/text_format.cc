@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -72,37 +74,17 @@ constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000};
 // its integer mantissa and power of two, so no rounding of a product can
 // carry a digit over. magnitude is finite, at least 0 and below kFastLimit.
 std::uint64_t ScaledDigits(double magnitude, int decimals) {
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = exponent - 53;
+  // magnitude = mantissa * 2^shift, read off the bits of the double.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) mantissa |= std::uint64_t{1} << 52;
+  const int shift = (biased == 0 ? 1 : biased) - 1075;
   // Below 2^53 * 10^3 < 2^63, and the value itself below 10^12.
   std::uint64_t scaled =
       mantissa * kPow10[static_cast<std::size_t>(decimals + 1)];
   if (shift >= 0) return scaled << shift;
   return shift <= -64 ? 0 : scaled >> -shift;
-}
-
-// RealToText without padding, for the values the fast path serves, written
-// to `text` (at least 24 bytes); gives its length.
-std::size_t RealTextFast(double x, int decimals, char* text) {
-  const std::uint64_t scaled = ScaledDigits(std::fabs(x), decimals);
-  // The digit after the last one kept rounds the rest up at 5.
-  const std::uint64_t kept = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
-  const std::uint64_t unit = kPow10[static_cast<std::size_t>(decimals)];
-  char* p = text;
-  if (x < 0) *p++ = '-';
-  p = std::to_chars(p, text + 20, kept / unit).ptr;
-  if (decimals > 0) {
-    *p++ = '.';
-    std::uint64_t fraction = kept % unit;
-    for (int i = decimals - 1; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
-    p += decimals;
-  }
-  return static_cast<std::size_t>(p - text);
 }
 
 bool FastPathServes(double x, int decimals) {
@@ -140,6 +122,24 @@ std::string Fitted(std::string_view s, char ch, int width, Align align) {
 
 std::string LongToText(std::int32_t n) { return std::to_string(n); }
 
+char* PutPadRight(char* at, std::string_view s, int width) {
+  const std::size_t w = ClampWidth(width);
+  s = s.substr(0, kMaxText);
+  at = PutText(at, s);
+  return s.size() < w ? PutRepeated(at, ' ', w - s.size()) : at;
+}
+
+char* PutReal(char* at, double x, int width, int decimals) {
+  if (!FastPathServes(x, decimals)) {
+    return PutText(at, RealToText(x, width, decimals));
+  }
+  const std::uint64_t scaled = ScaledDigits(std::fabs(x), decimals);
+  // The digit after the last one kept rounds the rest up at 5.
+  const std::uint64_t kept = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+  return PutDigitsPadLeft(at, kept, DecimalDigitCount(kept, decimals + 1),
+                          decimals, x < 0, static_cast<int>(ClampWidth(width)));
+}
+
 void AppendLong(std::string& out, std::int32_t n) {
   char digits[16];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
@@ -163,13 +163,8 @@ void AppendLongPadLeft(std::string& out, std::int32_t n, int width) {
 }
 
 void AppendReal(std::string& out, double x, int width, int decimals) {
-  if (!FastPathServes(x, decimals)) {
-    out += RealToText(x, width, decimals);
-    return;
-  }
-  char text[24];
-  AppendPadLeft(out, std::string_view(text, RealTextFast(x, decimals, text)),
-                width);
+  char text[280];
+  out.append(text, PutReal(text, x, width, decimals));
 }
 
 std::string RealToText(double x, int width, int decimals) {

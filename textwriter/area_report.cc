@@ -66,10 +66,10 @@ class Listing {
 
 ReportTotals Listing::Write(std::string_view program_title) {
   file_.WriteLine("");
-  std::string& text = file_.text();
-  text.append(Colour(kColourYellow));
-  text.append(Centre(program_title, kBoxWidth + 2));
-  file_.EndLine();
+  LineWriter(file_)
+      .Colour(kColourYellow)
+      .Text(Centre(program_title, kBoxWidth + 2))
+      .End();
   WriteSectionHeading(FirstSectionTitle(listing_.period, settings_.one_report),
                       true);
   file_.set_line_count(heights_.title_block);
@@ -147,48 +147,37 @@ void Listing::WriteRow(const AreaRecord& area, bool passthru_class) {
   const std::int32_t messages = area.Messages(listing_.period);
   const std::int32_t dupes = area.Dupes(listing_.period);
   totals_.CountRow(passthru_class, messages, dupes);
-  std::string& row = file_.text();
+  LineWriter row(file_);
   const char group = area.Group();
   if (long_) {
     if (passthru_class) {
-      row.append(Colour(kColourCyan)).append("  [");
-      row.append(Colour(kColourLightRed)).append("N/A");
-      row.append(Colour(kColourCyan)).append("]   ");
-      row.push_back(group);
-      row.append("   ").append(Colour(kColourLightGreen));
+      row.Colour(kColourCyan).Text("  [").Colour(kColourLightRed).Text("N/A");
+      row.Colour(kColourCyan).Text("]   ").Char(group).Text("   ");
+      row.Colour(kColourLightGreen);
     } else {
-      row.append("  ").append(Colour(kColourCyan)).append("[");
-      row.append(Colour(kColourLightRed));
-      AppendLongPadLeft(row, area.AreaNumber(), 3);
-      row.append(Colour(kColourCyan)).append("]   ");
-      row.push_back(group);
-      row.append(Colour(kColourLightGreen)).append("   ");
+      row.Text("  ").Colour(kColourCyan).Char('[').Colour(kColourLightRed);
+      row.LongPadLeft(area.AreaNumber(), 3).Colour(kColourCyan).Text("]   ");
+      row.Char(group).Colour(kColourLightGreen).Text("   ");
     }
   } else {
     if (passthru_class) {
-      row.append(Colour(kColourCyan)).append(12, ' ').append("[");
-      row.append(Colour(kColourLightRed)).append("N/A");
+      row.Colour(kColourCyan).Repeat(' ', 12).Char('[');
+      row.Colour(kColourLightRed).Text("N/A");
     } else {
-      row.append(12, ' ').append(Colour(kColourCyan)).append("[");
-      row.append(Colour(kColourLightRed));
-      AppendLongPadLeft(row, area.AreaNumber(), 3);
+      row.Repeat(' ', 12).Colour(kColourCyan).Char('[');
+      row.Colour(kColourLightRed).LongPadLeft(area.AreaNumber(), 3);
     }
-    row.append(Colour(kColourCyan)).append("]   ");
-    row.push_back(group);
-    row.append("   ").append(Colour(kColourLightGreen));
+    row.Colour(kColourCyan).Text("]   ").Char(group).Text("   ");
+    row.Colour(kColourLightGreen);
   }
-  AppendPadRight(row, area.EchoTagView(), kEchoTagWidth);
-  row.append(Colour(kColourLightMagenta)).push_back(' ');
-  AppendLongPadLeft(row, messages, 8);
-  row.append(5, ' ');
-  AppendLongPadLeft(row, dupes, 5);
+  row.PadRight(area.EchoTagView(), kEchoTagWidth);
+  row.Colour(kColourLightMagenta).Char(' ').LongPadLeft(messages, 8);
+  row.Repeat(' ', 5).LongPadLeft(dupes, 5);
   if (long_) {
-    row.append("  ");
-    AppendPerDay(row, messages, listing_.day_count, 8);
-    row.push_back(' ');
-    AppendPerDay(row, dupes, listing_.day_count, 9);
+    row.Text("  ").Real(PerDay(messages, listing_.day_count), 8, 2);
+    row.Char(' ').Real(PerDay(dupes, listing_.day_count), 9, 2);
   }
-  file_.EndLine();
+  row.End();
 }
 
 }  // namespace

@@ -38,28 +38,21 @@ std::string_view PeriodTitle(ReportPeriod period) {
 void WriteGroupLine(ReportFile& file, const TableLayout& layout, char letter,
                     const std::string& name, const GroupSums& sums,
                     std::int32_t day_count) {
-  std::string& line = file.text();
-  line.append(file.Colour(kColourCyan));
+  LineWriter line(file);
+  line.Colour(kColourCyan);
   if (layout.per_day) {
-    line.append(9, ' ').push_back(letter);
-    line.append(file.Colour(kColourLightGreen)).append("   ");
+    line.Repeat(' ', 9).Char(letter).Colour(kColourLightGreen).Text("   ");
   } else {
     // Here the blanks after the letter stand before the colour change.
-    line.append(18, ' ').push_back(letter);
-    line.append("   ").append(file.Colour(kColourLightGreen));
+    line.Repeat(' ', 18).Char(letter).Text("   ").Colour(kColourLightGreen);
   }
-  AppendPadRight(line, name, 21);
-  line.append(file.Colour(kColourLightMagenta));
-  AppendLongPadLeft(line, sums.messages, 8);
-  line.append(5, ' ');
-  AppendLongPadLeft(line, sums.dupes, 5);
+  line.PadRight(name, 21).Colour(kColourLightMagenta);
+  line.LongPadLeft(sums.messages, 8).Repeat(' ', 5).LongPadLeft(sums.dupes, 5);
   if (layout.per_day) {
-    line.append("  ");
-    AppendPerDay(line, sums.messages, day_count, 8);
-    line.push_back(' ');
-    AppendPerDay(line, sums.dupes, day_count, 9);
+    line.Text("  ").Real(PerDay(sums.messages, day_count), 8, 2);
+    line.Char(' ').Real(PerDay(sums.dupes, day_count), 9, 2);
   }
-  file.EndLine();
+  line.End();
 }
 
 void WriteTable(ReportFile& file, const TableLayout& layout,

@@ -53,21 +53,21 @@ std::string ColourCode(OutputFlavour flavour, int colour) {
   return std::string();
 }
 
-std::string_view ColourCodeView(OutputFlavour flavour, int colour) {
-  // Every attribute byte of the three flavours, made on first use.
-  static const std::array<std::array<std::string, 256>, kFlavourCount> codes =
-      [] {
-        std::array<std::array<std::string, 256>, kFlavourCount> all;
-        for (int f = 1; f <= kFlavourCount; ++f) {
-          for (int c = 0; c < 256; ++c) {
-            all[static_cast<std::size_t>(f - 1)][static_cast<std::size_t>(c)] =
-                ColourCode(static_cast<OutputFlavour>(f), c);
-          }
-        }
-        return all;
-      }();
-  return codes[static_cast<std::size_t>(flavour - 1)]
-              [static_cast<std::size_t>(colour & 0xFF)];
+const Palette& PaletteOf(OutputFlavour flavour) {
+  static const std::array<Palette, kFlavourCount> palettes = [] {
+    std::array<Palette, kFlavourCount> all{};
+    for (int f = 1; f <= kFlavourCount; ++f) {
+      for (int c = 0; c < 256; ++c) {
+        const std::string code = ColourCode(static_cast<OutputFlavour>(f), c);
+        PaletteEntry& entry =
+            all[static_cast<std::size_t>(f - 1)][static_cast<std::size_t>(c)];
+        code.copy(entry.bytes, sizeof entry.bytes);
+        entry.length = code.size();
+      }
+    }
+    return all;
+  }();
+  return palettes[static_cast<std::size_t>(flavour - 1)];
 }
 
 std::string ClearScreenCode(OutputFlavour flavour) {

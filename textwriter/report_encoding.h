@@ -4,6 +4,8 @@
 #ifndef TORV_TEXTWRITER_REPORT_ENCODING_H_
 #define TORV_TEXTWRITER_REPORT_ENCODING_H_
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,16 @@ std::string AnsiColourCode(int colour);
 std::string AvatarColourCode(int colour);
 // The colour change of the flavour; empty in ASCII.
 std::string ColourCode(OutputFlavour flavour, int colour);
-// The same, worked out once per flavour and attribute and kept.
-std::string_view ColourCodeView(OutputFlavour flavour, int colour);
+// A colour code ready to be copied whole: its bytes, padded to 16, and how
+// many of them count.
+struct PaletteEntry {
+  char bytes[16];
+  std::size_t length;
+};
+using Palette = std::array<PaletteEntry, 256>;
+
+// ColourCode of every attribute byte in the flavour, worked out once.
+const Palette& PaletteOf(OutputFlavour flavour);
 // ANSI erase display; a form feed in Avatar and ASCII.
 std::string ClearScreenCode(OutputFlavour flavour);
 // The code that ends every bulletin; Avatar resets to attribute 3.

@@ -21,10 +21,20 @@ Paging PagingOf(const ProgramConfig& config) {
 
 ReportFile::ReportFile(std::unique_ptr<Replacement> out, OutputFlavour flavour,
                        Paging paging)
-    : out_(std::move(out)), flavour_(flavour), paging_(std::move(paging)) {}
+    : out_(std::move(out)),
+      flavour_(flavour),
+      palette_(&PaletteOf(flavour)),
+      paging_(std::move(paging)),
+      prompt_line_(CapText(std::string(Colour(paging_.prompt_colour)) +
+                           ExpandPromptText(paging_.prompt, flavour,
+                                            paging_.prompt_colour,
+                                            paging_.hilight_colour))) {}
 
-std::string_view ReportFile::Colour(int colour) const {
-  return ColourCodeView(flavour_, colour);
+void ReportFile::WriteLine(std::string_view text) {
+  char* at = out_->Room(text.size() + 2);
+  at = PutText(at, text);
+  PutText(at, "\r\n");
+  out_->Advance(text.size() + 2);
 }
 
 void ReportFile::Finish() {

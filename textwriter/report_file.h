@@ -6,6 +6,7 @@
 #define TORV_TEXTWRITER_REPORT_FILE_H_
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "common/config.h"
 #include "common/periods.h"
 #include "common/replacement.h"
+#include "common/text_format.h"
+#include "textwriter/report_encoding.h"
 
 namespace torv {
 
@@ -39,23 +42,20 @@ class ReportFile {
 
   OutputFlavour flavour() const { return flavour_; }
   const Paging& paging() const { return paging_; }
+  // The press-enter prompt line: the base colour and the expanded prompt
+  // text, at most 255 characters together.
+  const std::string& prompt_line() const { return prompt_line_; }
   // ColourCode in the file's flavour.
-  std::string_view Colour(int colour) const;
-
-  // The text gathered so far, to append the pieces of a line to; EndLine
-  // ends the line.
-  std::string& text() { return out_->buffer(); }
-  void EndLine() {
-    out_->buffer().append("\r\n");
-    out_->WriteIfFull();
+  std::string_view Colour(int colour) const {
+    const PaletteEntry& entry =
+        (*palette_)[static_cast<std::size_t>(colour & 0xFF)];
+    return std::string_view(entry.bytes, entry.length);
   }
+
   // Text without a line end.
   void Write(std::string_view text) { out_->Write(text); }
   // Text and CR LF.
-  void WriteLine(std::string_view text) {
-    out_->buffer().append(text);
-    EndLine();
-  }
+  void WriteLine(std::string_view text);
   // Writes out what is gathered and puts the bulletin in place.
   void Finish();
 
@@ -66,10 +66,72 @@ class ReportFile {
   bool CountRow() { return ++line_count_ == kPageLines; }
 
  private:
+  friend class LineWriter;
+
   std::unique_ptr<Replacement> out_;
   OutputFlavour flavour_;
+  const Palette* palette_;
   Paging paging_;
+  std::string prompt_line_;
   int line_count_ = 0;
+};
+
+// One line of a bulletin built in place, piece by piece, straight into the
+// file's buffer. Nothing else may be written to the file while it lives.
+class LineWriter {
+ public:
+  // Room for the longest line a bulletin has: a few colour codes and texts
+  // of at most 255 characters.
+  static constexpr std::size_t kRoom = 2048;
+
+  explicit LineWriter(ReportFile& file)
+      : file_(file), start_(file.out_->Room(kRoom + kSlack)), at_(start_) {}
+
+  LineWriter& Text(std::string_view s) {
+    at_ = PutText(at_, s);
+    return *this;
+  }
+  LineWriter& Colour(int colour) {
+    // The whole padded entry is copied: the room has space to spare.
+    const PaletteEntry& entry =
+        (*file_.palette_)[static_cast<std::size_t>(colour & 0xFF)];
+    std::memcpy(at_, entry.bytes, sizeof entry.bytes);
+    at_ += entry.length;
+    return *this;
+  }
+  LineWriter& Char(char c) {
+    *at_++ = c;
+    return *this;
+  }
+  LineWriter& Repeat(char c, std::size_t count) {
+    at_ = PutRepeated(at_, c, count);
+    return *this;
+  }
+  LineWriter& LongPadLeft(std::int32_t n, int width) {
+    at_ = PutLongPadLeft(at_, n, width);
+    return *this;
+  }
+  LineWriter& PadRight(std::string_view s, int width) {
+    at_ = PutPadRight(at_, s, width);
+    return *this;
+  }
+  LineWriter& Real(double x, int width, int decimals) {
+    at_ = PutReal(at_, x, width, decimals);
+    return *this;
+  }
+  // Ends the line with CR LF.
+  void End() {
+    Text("\r\n");
+    file_.out_->Advance(static_cast<std::size_t>(at_ - start_));
+  }
+
+ private:
+  // Pieces copied whole may reach this far past the line.
+  static constexpr std::size_t kSlack = sizeof(PaletteEntry::bytes);
+
+  ReportFile& file_;
+  char* const start_;
+  char* at_;
 };
 
 // An empty line, then the prompt line: the base colour and the expanded

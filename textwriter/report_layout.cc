@@ -15,46 +15,38 @@ constexpr std::string_view kBottomLeft = "\xC0";   // └
 constexpr std::string_view kBottomRight = "\xD9";  // ┘
 constexpr std::string_view kTimePicture = "hh:mm te";
 
-void AppendEdge(std::string& text) { text.append(kBoxWidth, kBoxHorizontal); }
-
 }  // namespace
 
 void WriteBoxTop(ReportFile& file, bool coloured) {
-  std::string& text = file.text();
-  if (coloured) text.append(file.Colour(kColourCyan));
-  text.append(kTopLeft);
-  AppendEdge(text);
-  text.append(kTopRight);
-  file.EndLine();
+  LineWriter line(file);
+  if (coloured) line.Colour(kColourCyan);
+  line.Text(kTopLeft).Repeat(kBoxHorizontal, kBoxWidth).Text(kTopRight).End();
 }
 
-void WriteBoxLine(ReportFile& file, std::string_view line) {
-  std::string& text = file.text();
-  text.append(kVertical);
-  text.append(file.Colour(kColourWhite));
-  text.append(Centre(line, kBoxWidth));
-  text.append(file.Colour(kColourCyan));
-  text.append(kVertical);
-  file.EndLine();
+void WriteBoxLine(ReportFile& file, std::string_view text) {
+  LineWriter(file)
+      .Text(kVertical)
+      .Colour(kColourWhite)
+      .Text(Centre(text, kBoxWidth))
+      .Colour(kColourCyan)
+      .Text(kVertical)
+      .End();
 }
 
 void WriteBoxBottom(ReportFile& file, bool coloured_corner) {
-  std::string& text = file.text();
-  text.append(kBottomLeft);
-  AppendEdge(text);
-  if (coloured_corner) text.append(file.Colour(kColourCyan));
-  text.append(kBottomRight);
-  file.EndLine();
+  LineWriter line(file);
+  line.Text(kBottomLeft).Repeat(kBoxHorizontal, kBoxWidth);
+  if (coloured_corner) line.Colour(kColourCyan);
+  line.Text(kBottomRight).End();
 }
 
 void WriteColumnHeading(ReportFile& file, const ColumnHeading& heading) {
-  file.text().append(file.Colour(kColourLightCyan)).append(heading.text);
-  file.EndLine();
-  file.text()
-      .append(file.Colour(kColourCyan))
-      .append(heading.rule_indent, ' ')
-      .append(heading.rule_length, kDoubleRule);
-  file.EndLine();
+  LineWriter(file).Colour(kColourLightCyan).Text(heading.text).End();
+  LineWriter(file)
+      .Colour(kColourCyan)
+      .Repeat(' ', heading.rule_indent)
+      .Repeat(kDoubleRule, heading.rule_length)
+      .End();
 }
 
 std::string MomentText(Clock& clock, std::string_view date_picture) {

@@ -25,16 +25,13 @@ enum class Justify { kRight, kLeft };
 void WriteNumberLine(ReportFile& file, const std::string& number,
                      std::string_view label,
                      Justify justify = Justify::kRight) {
-  std::string& text = file.text();
-  text.append(file.Colour(kColourYellow));
-  if (justify == Justify::kRight) {
-    AppendPadLeft(text, number, kNumberWidth);
-  } else {
-    AppendPadRight(text, number, kNumberWidth);
-  }
-  text.append(file.Colour(kColourCyan));
-  text.append(label);
-  file.EndLine();
+  LineWriter(file)
+      .Colour(kColourYellow)
+      .Text(justify == Justify::kRight ? PadLeft(number, kNumberWidth)
+                                       : PadRight(number, kNumberWidth))
+      .Colour(kColourCyan)
+      .Text(label)
+      .End();
 }
 
 void WriteCount(ReportFile& file, std::int32_t count, std::string_view label,
@@ -101,18 +98,14 @@ std::string PerDayText(std::int32_t sum, std::int32_t day_count) {
   return RealToText(PerDay(sum, day_count), 0, kDecimals);
 }
 
-void AppendPerDay(std::string& out, std::int32_t sum, std::int32_t day_count,
-                  int width) {
-  AppendReal(out, PerDay(sum, day_count), width, kDecimals);
-}
-
 void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
                     DayNumber start_date, bool no_passthru) {
-  std::string& text = file.text();
-  text.append(file.Colour(kColourLightRed)).append("   Totals for ");
-  text.append(file.Colour(kColourWhite));
-  text.append(FormatDate(kDatePicture, start_date));
-  file.EndLine();
+  LineWriter(file)
+      .Colour(kColourLightRed)
+      .Text("   Totals for ")
+      .Colour(kColourWhite)
+      .Text(FormatDate(kDatePicture, start_date))
+      .End();
   file.WriteLine("");
   const ReportTotals& t = totals;
   if (no_passthru) {
@@ -128,10 +121,11 @@ void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
                       DayNumber start_date, std::int32_t day_count,
                       bool no_passthru) {
   // No colour change before the date: it shows in the heading's colour.
-  std::string& text = file.text();
-  text.append(file.Colour(kColourLightRed)).append("   Totals since ");
-  text.append(FormatDate(kDatePicture, start_date));
-  file.EndLine();
+  LineWriter(file)
+      .Colour(kColourLightRed)
+      .Text("   Totals since ")
+      .Text(FormatDate(kDatePicture, start_date))
+      .End();
   file.WriteLine("");
   const ReportTotals& t = totals;
   if (no_passthru) {

@@ -38,9 +38,6 @@ double PerDay(std::int32_t sum, std::int32_t day_count);
 
 // A per-day value as the bulletins print it: two decimals, no padding.
 std::string PerDayText(std::int32_t sum, std::int32_t day_count);
-// The same, right-justified in `width` and appended to out.
-void AppendPerDay(std::string& out, std::int32_t sum, std::int32_t day_count,
-                  int width);
 
 // The block that closes a Daily, Yesterday or Last-run bulletin: headed by
 // the period's start date, no averages. With no_passthru the short form of

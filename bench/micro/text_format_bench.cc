@@ -62,6 +62,31 @@ void BM_RealToTextPerDay(benchmark::State& state) {
 }
 BENCHMARK(BM_RealToTextPerDay);
 
+// The form the bulletin rows use: appended, right-justified in 9.
+void BM_AppendRealPerDay(benchmark::State& state) {
+  const std::vector<double> values = PerDayValues();
+  std::string out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    AppendReal(out, values[i++ & (kInputs - 1)], 9, 2);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_AppendRealPerDay);
+
+void BM_AppendLongPadLeft(benchmark::State& state) {
+  const std::vector<std::int32_t> counts = Counts();
+  std::string out;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    AppendLongPadLeft(out, counts[i++ & (kInputs - 1)], 8);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_AppendLongPadLeft);
+
 void BM_PadLeftCount(benchmark::State& state) {
   std::vector<std::string> texts;
   for (std::int32_t count : Counts()) texts.push_back(LongToText(count));

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "common/calendar.h"
+#include "common/rollover.h"
 #include "common/torv_dat.h"
 #include "tests/support/fixtures.h"
-#include "textwriter/statistics.h"
 
 namespace torv::bench {
 namespace {

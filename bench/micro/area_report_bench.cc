@@ -1,0 +1,72 @@
+// Bulletin rows: the area listing of one bulletin, per row written, in the
+// short and the long form and in each flavour. The file is held in memory,
+// so only the assembly of the text is measured.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_random.h"
+#include "common/calendar.h"
+#include "common/replacement.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/test_doubles.h"
+#include "textwriter/area_report.h"
+
+namespace torv::bench {
+namespace {
+
+constexpr int kAreas = 4096;
+
+std::vector<AreaRecord> BenchAreas() {
+  Random random(7);
+  std::vector<AreaRecord> areas;
+  for (int i = 0; i < kAreas; ++i) {
+    testing::AreaSpec spec;
+    spec.echotag = "BENCH.AREA." + std::to_string(i);
+    spec.group = static_cast<char>('A' + random.Below(26));
+    spec.area_number = static_cast<std::uint16_t>(i + 1);
+    spec.passthru = random.Chance(33) ? 1 : 0;
+    for (ReportPeriod period : kAllPeriods) {
+      spec.periods[static_cast<std::size_t>(period)].messages =
+          SpreadCount(random);
+      spec.periods[static_cast<std::size_t>(period)].dupes =
+          SpreadCount(random);
+    }
+    areas.push_back(testing::MakeArea(spec));
+  }
+  return areas;
+}
+
+void BM_AreaListing(benchmark::State& state, ReportPeriod period,
+                    OutputFlavour flavour) {
+  const std::vector<AreaRecord> areas = BenchAreas();
+  ProgramConfig config;
+  config.group_flags.fill(true);
+  config.page_pausing = true;
+  config.bbs_name = "The Bench Board";
+  const ListingSettings settings = ListingSettingsOf(config);
+  testing::FixedClock clock(1992, 6, 17, 15, 7, 9);
+  const DayNumber today = Today(clock);
+  const AreaListing listing{period, today - 100, today, 101, areas};
+  testing::MemoryFileSystem files;
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    auto out = std::make_unique<Replacement>(files, "OUT.TXT", "OUT.###");
+    Check(out->Create());
+    ReportFile file(std::move(out), flavour, PagingOf(config));
+    const ReportTotals totals =
+        WriteAreaListing(file, listing, settings, "TORV", clock);
+    rows += totals.areas_with_mail;
+    file.Finish();
+  }
+  state.SetItemsProcessed(rows);
+}
+BENCHMARK_CAPTURE(BM_AreaListing, total_ansi, kPeriodTotal, kFlavourAnsi);
+BENCHMARK_CAPTURE(BM_AreaListing, total_ascii, kPeriodTotal, kFlavourAscii);
+BENCHMARK_CAPTURE(BM_AreaListing, daily_avatar, kPeriodDaily, kFlavourAvatar);
+
+}  // namespace
+}  // namespace torv::bench

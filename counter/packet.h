@@ -102,6 +102,7 @@ struct PacketContents {
   std::size_t end = 0;
 
   bool damaged() const { return !damage.empty(); }
+  bool operator==(const PacketContents&) const = default;
 };
 
 // Reads packets one after another, reusing its buffers, so that reading

@@ -99,7 +99,7 @@ int Write(const std::string& dir, double megabytes) {
       echo.body = Prose(random, body);
       echo.seen_by = "201/0 1 2 329 330 5020/100 200";
       echo.path = "5020/100 201/0";
-      MessageSpec message = torv::testing::EchomailMessage(echo);
+      MessageSpec message = torv::testing::EchomailMessageSpec(echo);
       message.from = "Writer " + std::to_string(random.Below(500));
       message.subject = "Subject " + std::to_string(random.Below(5000));
       packet.messages.push_back(message);

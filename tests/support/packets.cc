@@ -97,7 +97,7 @@ std::string EchomailText(const EchomailSpec& spec) {
   return text;
 }
 
-MessageSpec EchomailMessage(const EchomailSpec& spec) {
+MessageSpec EchomailMessageSpec(const EchomailSpec& spec) {
   MessageSpec message;
   message.to = "All";
   message.text = EchomailText(spec);

@@ -71,7 +71,7 @@ struct EchomailSpec {
 std::string EchomailText(const EchomailSpec& spec);
 
 // A packet's message carrying the text of an echomail message.
-MessageSpec EchomailMessage(const EchomailSpec& spec);
+MessageSpec EchomailMessageSpec(const EchomailSpec& spec);
 
 }  // namespace torv::testing
 

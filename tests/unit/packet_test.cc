@@ -18,7 +18,7 @@
 namespace torv {
 namespace {
 
-using ::torv::testing::EchomailMessage;
+using ::torv::testing::EchomailMessageSpec;
 using ::torv::testing::EchomailSpec;
 using ::torv::testing::MessageSpec;
 using ::torv::testing::PacketBytes;
@@ -36,7 +36,7 @@ MessageSpec Echomail(std::string area, std::string msgid = "") {
   EchomailSpec spec;
   spec.area = std::move(area);
   spec.msgid = std::move(msgid);
-  return EchomailMessage(spec);
+  return EchomailMessageSpec(spec);
 }
 
 MessageSpec WithText(std::string text) {
@@ -329,7 +329,7 @@ TEST(PacketDupeKeyTest, MessageWithMsgIdIsKeyedByTagAndMsgId) {
       Crc32(KeyBytes({"FIDO.TEST", "2:201/329 0badcafe"}));
   EchomailSpec spec;
   spec.msgid = "2:201/329 0badcafe";
-  EXPECT_EQ(KeyOf(EchomailMessage(spec)), expected);
+  EXPECT_EQ(KeyOf(EchomailMessageSpec(spec)), expected);
 
   // Tag case, the ^A before AREA, blanks around the value, other kludges
   // first, CR LF line ends and everything but tag and MSGID leave the key.
@@ -339,7 +339,7 @@ TEST(PacketDupeKeyTest, MessageWithMsgIdIsKeyedByTagAndMsgId) {
   variant.kludge_area = true;
   variant.body = "Another text.\r";
   variant.seen_by = "1/2";
-  same.push_back(EchomailMessage(variant));
+  same.push_back(EchomailMessageSpec(variant));
   same.back().from = "Someone Else";
   same.back().subject = "Re: Test";
   same.back().date_time = "16 Dec 92  01:00:00";
@@ -356,14 +356,14 @@ TEST(PacketDupeKeyTest, MessageWithMsgIdIsKeyedByTagAndMsgId) {
 
   variant = spec;
   variant.area = "FIDO.OTHER";
-  EXPECT_EQ(KeyOf(EchomailMessage(variant)),
+  EXPECT_EQ(KeyOf(EchomailMessageSpec(variant)),
             Crc32(KeyBytes({"FIDO.OTHER", "2:201/329 0badcafe"})));
 }
 
 TEST(PacketDupeKeyTest, MessageWithoutMsgIdIsKeyedByAllItsParts) {
   EchomailSpec spec;
   spec.area = "fido.test";
-  MessageSpec message = EchomailMessage(spec);
+  MessageSpec message = EchomailMessageSpec(spec);
   message.from = "Ann Sender";
   message.to = "All";
   message.subject = "Test";

@@ -382,6 +382,16 @@ TEST(PacketDupeKeyTest, MessageWithoutMsgIdIsKeyedByAllItsParts) {
   other_route.text = EchomailText(routed);
   EXPECT_EQ(KeyOf(other_route), expected);
 
+  // Nor is a PATH line without SEEN-BY lines before it.
+  for (const char* path : {"1/2", "1/2 201/329"}) {
+    MessageSpec path_only = message;
+    path_only.text =
+        "AREA:FIDO.TEST\rHi\r\x01PATH: " + std::string(path) + "\r";
+    EXPECT_EQ(KeyOf(path_only),
+              Crc32(KeyBytes({"FIDO.TEST", "Ann Sender", "All", "Test",
+                              "15 Dec 92  15:07:09", "Hi\r"})));
+  }
+
   // A MSGID kludge that is not at the start of a line, or has no value,
   // is no MSGID.
   MessageSpec inline_kludge = message;

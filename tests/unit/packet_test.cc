@@ -54,7 +54,7 @@ PacketSpec MixedPacket() {
   return spec;
 }
 
-// The offset at which message `index` (from 0) of the spec starts.
+// The offset at which message `index` (from 0) of the built packet starts.
 std::size_t MessageOffset(PacketSpec spec, std::size_t index) {
   spec.messages.resize(index);
   spec.closed = false;

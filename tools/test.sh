@@ -12,6 +12,7 @@ command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 command -v faketime >/dev/null || need+=(faketime)
 command -v script >/dev/null || need+=(bsdutils)
+command -v crashwrite >/dev/null || need+=(crashmail)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
 if [ "${#need[@]}" -gt 0 ]; then
   echo "Installing: ${need[*]}"

@@ -106,7 +106,7 @@ GEchoAreaIndex::GEchoAreaIndex(const GEchoAreaList& areas) : areas_(areas) {
 const GEchoArea* GEchoAreaIndex::Find(std::string_view echo_tag) const {
   // TORV.DAT holds at most 35 characters, GEcho at most 50: upper-case on
   // the stack, and let a longer tag take the slow way.
-  char upper[64];
+  char upper[64] = {};
   if (echo_tag.size() > sizeof upper) {
     auto it = first_by_tag_.find(UpperCaseText(echo_tag));
     return it == first_by_tag_.end() ? nullptr : &areas_[it->second];

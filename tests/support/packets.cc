@@ -1,0 +1,107 @@
+// Builders of byte-exact FidoNet packets.
+#include "tests/support/packets.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace torv::testing {
+namespace {
+
+void Put16(std::string& out, std::size_t offset, std::uint16_t value) {
+  out[offset] = static_cast<char>(value & 0xFF);
+  out[offset + 1] = static_cast<char>(value >> 8);
+}
+
+void Append16(std::string& out, std::uint16_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8));
+}
+
+void PutBytes(std::string& out, std::size_t offset, const std::string& value,
+              std::size_t max) {
+  out.replace(offset, std::min(value.size(), max), value, 0, max);
+}
+
+std::string Header(const PacketHeaderSpec& h) {
+  std::string out(58, '\0');
+  Put16(out, 0, h.orig_node);
+  Put16(out, 2, h.dest_node);
+  Put16(out, 18, h.version);
+  Put16(out, 20, h.orig_net);
+  Put16(out, 22, h.dest_net);
+  out[24] = '\xFE';  // product code: none registered
+  out[25] = 1;       // product revision
+  PutBytes(out, 26, h.password, 8);
+  Put16(out, 34, h.orig_zone);
+  Put16(out, 36, h.dest_zone);
+  if (h.kind == PacketKind::kType22) {
+    Put16(out, 4, h.orig_point);
+    Put16(out, 6, h.dest_point);
+    Put16(out, 16, 2);  // sub-version
+    PutBytes(out, 38, "fidonet", 8);
+    PutBytes(out, 46, "fidonet", 8);
+    return out;
+  }
+  Put16(out, 4, h.year);
+  Put16(out, 6, h.month);
+  Put16(out, 8, h.day);
+  Put16(out, 10, h.hour);
+  Put16(out, 12, h.minute);
+  Put16(out, 14, h.second);
+  if (h.kind == PacketKind::kType2Plus) {
+    Put16(out, 40, 0x0100);  // capability word, byte-swapped copy
+    Put16(out, 44, 0x0001);  // capability word: type 2+
+    Put16(out, 46, h.orig_zone);
+    Put16(out, 48, h.dest_zone);
+    Put16(out, 50, h.orig_point);
+    Put16(out, 52, h.dest_point);
+  }
+  return out;
+}
+
+void AppendMessage(std::string& out, const MessageSpec& m) {
+  for (std::uint16_t word : {m.type, m.orig_node, m.dest_node, m.orig_net,
+                             m.dest_net, m.attribute, m.cost}) {
+    Append16(out, word);
+  }
+  std::string date_time = m.date_time.substr(0, 20);
+  date_time.resize(20, '\0');
+  out += date_time;
+  for (const std::string* field : {&m.to, &m.from, &m.subject, &m.text}) {
+    out += *field;
+    out.push_back('\0');
+  }
+}
+
+}  // namespace
+
+std::string PacketBytes(const PacketSpec& spec) {
+  std::string out = Header(spec.header);
+  for (const MessageSpec& message : spec.messages) AppendMessage(out, message);
+  if (spec.closed) Append16(out, 0);
+  out += spec.trailing;
+  return out;
+}
+
+std::string EchomailText(const EchomailSpec& spec) {
+  std::string text = spec.kludge_area ? "\x01"
+                                        "AREA:"
+                                      : "AREA:";
+  text += spec.area + "\r";
+  if (!spec.msgid.empty()) text += "\x01MSGID: " + spec.msgid + "\r";
+  text += spec.body;
+  text += "--- \r * Origin: " + spec.origin + "\r";
+  text += "SEEN-BY: " + spec.seen_by + "\r";
+  text += "\x01PATH: " + spec.path + "\r";
+  return text;
+}
+
+MessageSpec EchomailMessageSpec(const EchomailSpec& spec) {
+  MessageSpec message;
+  message.to = "All";
+  message.text = EchomailText(spec);
+  return message;
+}
+
+}  // namespace torv::testing

@@ -51,9 +51,8 @@ class Listing {
   std::string_view Colour(int colour) const { return file_.Colour(colour); }
   void WriteSectionHeading(std::string_view title, bool first);
   void WriteColumnHeading();
-  bool Listed(const AreaRecord& area) const;
   void WriteSection(bool passthru_section);
-  void WriteRow(const AreaRecord& area, bool passthru_class);
+  void WriteRow(const ListedArea& area, bool passthru_class);
 
   ReportFile& file_;
   const AreaListing& listing_;
@@ -121,34 +120,30 @@ void Listing::WriteColumnHeading() {
   torv::WriteColumnHeading(file_, long_ ? kLong : kShort);
 }
 
-// The tests both sections make; the first section adds the passthru test.
-bool Listing::Listed(const AreaRecord& area) const {
-  if (!long_ && area.Messages(listing_.period) <= 0) return false;
-  if (!settings_
-           .group_flags[static_cast<std::size_t>(GroupIndex(area.Group()))]) {
-    return false;
-  }
-  return !settings_.exclude_list.IsExcluded(area.EchoTagView());
-}
-
 void Listing::WriteSection(bool passthru_section) {
-  for (const AreaRecord& area : listing_.areas) {
+  const auto period = static_cast<std::size_t>(listing_.period);
+  for (const ListedArea& area : listing_.areas) {
     const bool in_section = passthru_section
-                                ? area.Passthru() == 1
-                                : area.Passthru() == 0 || settings_.one_report;
-    if (!in_section || !Listed(area)) continue;
+                                ? area.passthru == 1
+                                : area.passthru == 0 || settings_.one_report;
+    // The short periods list only areas with messages in the period.
+    if (!in_section || !area.selectable ||
+        (!long_ && area.messages[period] <= 0)) {
+      continue;
+    }
     // A passthru area in the first section (ONE_REPORT) counts as passthru.
-    WriteRow(area, passthru_section || area.Passthru() == 1);
+    WriteRow(area, passthru_section || area.passthru == 1);
     EndTableRow(file_, [this] { WriteColumnHeading(); });
   }
 }
 
-void Listing::WriteRow(const AreaRecord& area, bool passthru_class) {
-  const std::int32_t messages = area.Messages(listing_.period);
-  const std::int32_t dupes = area.Dupes(listing_.period);
+void Listing::WriteRow(const ListedArea& area, bool passthru_class) {
+  const auto period = static_cast<std::size_t>(listing_.period);
+  const std::int32_t messages = area.messages[period];
+  const std::int32_t dupes = area.dupes[period];
   totals_.CountRow(passthru_class, messages, dupes);
   LineWriter row(file_);
-  const char group = area.Group();
+  const char group = area.group;
   if (long_) {
     if (passthru_class) {
       row.Colour(kColourCyan).Text("  [").Colour(kColourLightRed).Text("N/A");
@@ -156,7 +151,7 @@ void Listing::WriteRow(const AreaRecord& area, bool passthru_class) {
       row.Colour(kColourLightGreen);
     } else {
       row.Text("  ").Colour(kColourCyan).Char('[').Colour(kColourLightRed);
-      row.LongPadLeft(area.AreaNumber(), 3).Colour(kColourCyan).Text("]   ");
+      row.LongPadLeft(area.area_number, 3).Colour(kColourCyan).Text("]   ");
       row.Char(group).Colour(kColourLightGreen).Text("   ");
     }
   } else {
@@ -165,12 +160,12 @@ void Listing::WriteRow(const AreaRecord& area, bool passthru_class) {
       row.Colour(kColourLightRed).Text("N/A");
     } else {
       row.Repeat(' ', 12).Colour(kColourCyan).Char('[');
-      row.Colour(kColourLightRed).LongPadLeft(area.AreaNumber(), 3);
+      row.Colour(kColourLightRed).LongPadLeft(area.area_number, 3);
     }
     row.Colour(kColourCyan).Text("]   ").Char(group).Text("   ");
     row.Colour(kColourLightGreen);
   }
-  row.PadRight(area.EchoTagView(), kEchoTagWidth);
+  row.PadRight(area.EchoTag(), kEchoTagWidth);
   row.Colour(kColourLightMagenta).Char(' ').LongPadLeft(messages, 8);
   row.Repeat(' ', 5).LongPadLeft(dupes, 5);
   if (long_) {
@@ -191,6 +186,16 @@ ListingSettings ListingSettingsOf(const ProgramConfig& config) {
   return ListingSettings{config.bbs_name, config.group_flags,
                          config.exclude_list, config.one_report,
                          config.no_passthru};
+}
+
+void MarkSelectableAreas(std::vector<ListedArea>& areas,
+                         const ListingSettings& settings) {
+  for (ListedArea& area : areas) {
+    area.selectable =
+        settings
+            .group_flags[static_cast<std::size_t>(GroupIndex(area.group))] &&
+        !settings.exclude_list.IsExcluded(area.EchoTag());
+  }
 }
 
 ReportTotals WriteAreaListing(ReportFile& file, const AreaListing& listing,

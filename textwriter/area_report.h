@@ -17,6 +17,7 @@
 #include "common/periods.h"
 #include "common/platform.h"
 #include "common/torv_dat.h"
+#include "textwriter/database.h"
 #include "textwriter/report_file.h"
 #include "textwriter/report_totals.h"
 
@@ -36,13 +37,18 @@ struct ListingSettings {
 
 ListingSettings ListingSettingsOf(const ProgramConfig& config);
 
+// Marks each area that the group selection and the exclude list let the
+// bulletins list: the same for every bulletin, so worked out once.
+void MarkSelectableAreas(std::vector<ListedArea>& areas,
+                         const ListingSettings& settings);
+
 // The areas of one period.
 struct AreaListing {
   ReportPeriod period;
   DayNumber start_date;  // the header's StartDate of the period
   DayNumber today;
-  std::uint16_t day_count;  // PeriodDayCount
-  const std::vector<AreaRecord>& areas;
+  std::uint16_t day_count;               // PeriodDayCount
+  const std::vector<ListedArea>& areas;  // marked selectable
 };
 
 // Writes the title block, centred under `program_title`, and the listing;

@@ -16,13 +16,13 @@ namespace {
 constexpr std::string_view kDriverDown = "\xFE TORVTWU Down.";
 constexpr std::string_view kLoaderDown = "\xFE TORV Down.";
 
-void AddToGroupTotals(const AreaRecord& area, GroupTotals& totals) {
+void AddToGroupTotals(const ListedArea& area, GroupTotals& totals) {
   std::array<GroupSums, kPeriodCount + 1>& sums =
-      totals[static_cast<std::size_t>(GroupIndex(area.Group()))];
+      totals[static_cast<std::size_t>(GroupIndex(area.group))];
   for (ReportPeriod period : kAllPeriods) {
-    GroupSums& sum = sums[static_cast<std::size_t>(period)];
-    sum.messages = WrapAdd(sum.messages, area.Messages(period));
-    sum.dupes = WrapAdd(sum.dupes, area.Dupes(period));
+    const auto p = static_cast<std::size_t>(period);
+    sums[p].messages = WrapAdd(sums[p].messages, area.messages[p]);
+    sums[p].dupes = WrapAdd(sums[p].dupes, area.dupes[p]);
   }
 }
 
@@ -143,12 +143,10 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
     }
     if (block.empty()) break;
     for (std::size_t at = 0; at < block.size(); at += kRecordSize) {
-      AreaRecord& area = stats.areas.emplace_back(
-          std::string_view(block).substr(at, kRecordSize));
-      roll_over.Apply(area, RecordKind::kArea);
-      rolled.Write(area.bytes());
-      // The bulletins take a stray group byte as "?"; the file keeps it.
-      area.SetGroup(CorrectedGroup(area.Group()));
+      AreaRecord record(std::string_view(block).substr(at, kRecordSize));
+      roll_over.Apply(record, RecordKind::kArea);
+      rolled.Write(record.bytes());
+      const ListedArea& area = stats.areas.emplace_back(ListedAreaOf(record));
       AddToGroupTotals(area, stats.group_totals);
     }
     console.UpdateProgress(std::to_string(stats.areas.size()) + of_n);
@@ -173,6 +171,23 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
 }
 
 }  // namespace
+
+ListedArea ListedAreaOf(const AreaRecord& record) {
+  ListedArea area;
+  const std::string_view tag = record.EchoTagView();
+  tag.copy(area.echo_tag, tag.size());
+  area.echo_tag_length = static_cast<std::uint8_t>(tag.size());
+  // The bulletins take a stray group byte as "?"; the file keeps it.
+  area.group = CorrectedGroup(record.Group());
+  area.passthru = record.Passthru();
+  area.area_number = record.AreaNumber();
+  for (ReportPeriod period : kAllPeriods) {
+    const auto p = static_cast<std::size_t>(period);
+    area.messages[p] = record.Messages(period);
+    area.dupes[p] = record.Dupes(period);
+  }
+  return area;
+}
 
 Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
                           const DatabaseSettings& settings) {

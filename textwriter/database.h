@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/groups.h"
@@ -27,10 +28,33 @@ struct GroupSums {
 using GroupTotals =
     std::array<std::array<GroupSums, kPeriodCount + 1>, kGroupCount>;
 
+// An area as the bulletins show it: the fields they read, decoded once
+// from its rolled-over record.
+struct ListedArea {
+  char echo_tag[kMaxEchoTag];
+  std::uint8_t echo_tag_length = 0;
+  char group = '?';  // corrected: "A" to "Z" or "?"
+  std::uint8_t passthru = 0;
+  std::uint16_t area_number = 0;
+  // Indexed by the period's code; entry 0 unused.
+  std::array<std::int32_t, kPeriodCount + 1> messages{};
+  std::array<std::int32_t, kPeriodCount + 1> dupes{};
+  // Whether the configuration lets the bulletins list it at all (its group
+  // selected, its echotag not excluded); worked out once per run.
+  bool selectable = true;
+
+  std::string_view EchoTag() const {
+    return std::string_view(echo_tag, echo_tag_length);
+  }
+};
+
+// The area as the bulletins show it: Group corrected, counters decoded.
+ListedArea ListedAreaOf(const AreaRecord& record);
+
 // What the bulletins are written from.
 struct Statistics {
   HeaderRecord header;            // rolled over this run
-  std::vector<AreaRecord> areas;  // file order, rolled over, Group corrected
+  std::vector<ListedArea> areas;  // file order, rolled over
   GroupTotals group_totals{};     // over every area, after the roll-over
 };
 

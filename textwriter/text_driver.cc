@@ -3,6 +3,7 @@
 
 #include "common/activity_log.h"
 #include "common/cp437.h"
+#include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/reports.h"
 
@@ -67,11 +68,12 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     if (word == "WRITEAREA") write_area = true;
   }
 
-  const Statistics stats = UpdateDatabase(
+  Statistics stats = UpdateDatabase(
       platform, stop,
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds});
 
   if (write_area) {
+    MarkSelectableAreas(stats.areas, ListingSettingsOf(run.config));
     const BulletinSource source{stats, run.config, run.setup.group_names,
                                 identity.title};
     for (const DispatchRow& row : kDispatchTable) {

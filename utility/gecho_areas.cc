@@ -96,26 +96,55 @@ GEchoAreaList ReadGEchoAreaFile(FileSystem& files, Console& console,
 }
 
 GEchoAreaIndex::GEchoAreaIndex(const GEchoAreaList& areas) : areas_(areas) {
-  first_by_tag_.reserve(areas.size());
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    // emplace keeps the first of several equal tags.
-    first_by_tag_.emplace(UpperCaseText(areas[i].echo_tag), i);
+  starts_.reserve(areas.size() + 1);
+  for (const GEchoArea& area : areas) {
+    starts_.push_back(tags_.size());
+    for (char c : area.echo_tag) tags_.push_back(UpperCaseChar(c));
+  }
+  starts_.push_back(tags_.size());
+  std::size_t size = 16;
+  while (size < 2 * areas.size()) size *= 2;
+  slots_.resize(size);
+  mask_ = size - 1;
+  for (std::uint32_t i = 0; i < areas.size(); ++i) {
+    const std::string_view tag = UpperTag(i);
+    const std::uint32_t hash = Hash(tag);
+    Slot& slot = slots_[Probe(tag, hash)];
+    // The first of several equal tags keeps the slot.
+    if (slot.area == 0) slot = Slot{hash, i + 1};
+  }
+}
+
+std::uint32_t GEchoAreaIndex::Hash(std::string_view upper_tag) {
+  // FNV-1a: short tags, few instructions per byte.
+  std::uint32_t hash = 2166136261u;
+  for (char c : upper_tag) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash;
+}
+
+std::size_t GEchoAreaIndex::Probe(std::string_view upper_tag,
+                                  std::uint32_t hash) const {
+  for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    const Slot& slot = slots_[at];
+    if (slot.area == 0 ||
+        (slot.hash == hash && UpperTag(slot.area - 1) == upper_tag)) {
+      return at;
+    }
   }
 }
 
 const GEchoArea* GEchoAreaIndex::Find(std::string_view echo_tag) const {
-  // TORV.DAT holds at most 35 characters, GEcho at most 50: upper-case on
-  // the stack, and let a longer tag take the slow way.
-  char upper[64] = {};
-  if (echo_tag.size() > sizeof upper) {
-    auto it = first_by_tag_.find(UpperCaseText(echo_tag));
-    return it == first_by_tag_.end() ? nullptr : &areas_[it->second];
-  }
+  // GEcho's tags are cut to 50 characters, so a longer one matches none.
+  char upper[kGEchoEchoTagLength];
+  if (echo_tag.size() > sizeof upper) return nullptr;
   for (std::size_t i = 0; i < echo_tag.size(); ++i) {
     upper[i] = UpperCaseChar(echo_tag[i]);
   }
-  auto it = first_by_tag_.find(std::string_view(upper, echo_tag.size()));
-  return it == first_by_tag_.end() ? nullptr : &areas_[it->second];
+  const std::string_view tag(upper, echo_tag.size());
+  const Slot& slot = slots_[Probe(tag, Hash(tag))];
+  return slot.area == 0 ? nullptr : &areas_[slot.area - 1];
 }
 
 std::uint8_t GEchoGroupOf(const GEchoAreaIndex& index,

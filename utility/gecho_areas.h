@@ -23,10 +23,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/platform.h"
@@ -67,8 +65,9 @@ GEchoAreaList ReadGEchoAreaFile(FileSystem& files, Console& console,
 // Finds an echotag among GEcho's areas: the first area in file order whose
 // tag equals it after both are upper-cased with UpperCaseText, with equal
 // length and nothing trimmed. Built once per pass, so a pass over N areas
-// costs N hash lookups instead of N walks of the list. The list must
-// outlive the index.
+// costs N hash lookups instead of N walks of the list. The upper-cased tags
+// lie one after another in one text and the table of slots is flat, so a
+// lookup touches little memory. The list must outlive the index.
 class GEchoAreaIndex {
  public:
   explicit GEchoAreaIndex(const GEchoAreaList& areas);
@@ -77,17 +76,24 @@ class GEchoAreaIndex {
   const GEchoArea* Find(std::string_view echo_tag) const;
 
  private:
-  // Hashes texts and views alike, so a lookup needs no text of its own.
-  struct TagHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view tag) const {
-      return std::hash<std::string_view>()(tag);
-    }
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t area = 0;  // index + 1; 0 for an empty slot
   };
 
+  static std::uint32_t Hash(std::string_view upper_tag);
+  std::string_view UpperTag(std::uint32_t area) const {
+    return std::string_view(tags_).substr(starts_[area],
+                                          starts_[area + 1] - starts_[area]);
+  }
+  // The slot holding the tag, or the empty slot where it would go.
+  std::size_t Probe(std::string_view upper_tag, std::uint32_t hash) const;
+
   const GEchoAreaList& areas_;
-  std::unordered_map<std::string, std::size_t, TagHash, std::equal_to<>>
-      first_by_tag_;
+  std::string tags_;
+  std::vector<std::size_t> starts_;  // of each area's tag, then the end
+  std::vector<Slot> slots_;          // a power of two, at most half full
+  std::size_t mask_ = 0;
 };
 
 // The group byte GEcho has for the echotag, or kNoGEchoGroup (254).

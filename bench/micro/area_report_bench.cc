@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kAreas = 4096;
 
-std::vector<AreaRecord> BenchAreas() {
+std::vector<ListedArea> BenchAreas() {
   Random random(7);
-  std::vector<AreaRecord> areas;
+  std::vector<ListedArea> areas;
   for (int i = 0; i < kAreas; ++i) {
     testing::AreaSpec spec;
     spec.echotag = "BENCH.AREA." + std::to_string(i);
@@ -35,19 +35,20 @@ std::vector<AreaRecord> BenchAreas() {
       spec.periods[static_cast<std::size_t>(period)].dupes =
           SpreadCount(random);
     }
-    areas.push_back(testing::MakeArea(spec));
+    areas.push_back(ListedAreaOf(testing::MakeArea(spec)));
   }
   return areas;
 }
 
 void BM_AreaListing(benchmark::State& state, ReportPeriod period,
                     OutputFlavour flavour) {
-  const std::vector<AreaRecord> areas = BenchAreas();
+  std::vector<ListedArea> areas = BenchAreas();
   ProgramConfig config;
   config.group_flags.fill(true);
   config.page_pausing = true;
   config.bbs_name = "The Bench Board";
   const ListingSettings settings = ListingSettingsOf(config);
+  MarkSelectableAreas(areas, settings);
   testing::FixedClock clock(1992, 6, 17, 15, 7, 9);
   const DayNumber today = Today(clock);
   const AreaListing listing{period, today - 100, today, 101, areas};

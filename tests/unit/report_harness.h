@@ -20,6 +20,7 @@
 #include "common/torv_dat.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"
+#include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/group_tables.h"
 #include "textwriter/report_file.h"
@@ -51,7 +52,15 @@ struct ReportHarness {
   // The console was in colour 7 when the program started.
   StopContext stop{console, log, 7};
 
-  Statistics Stats() const { return Statistics{header, areas, group_totals}; }
+  // The loaded statistics of `areas`, marked as the driver marks them.
+  Statistics Stats() const {
+    Statistics stats{header, {}, group_totals};
+    for (const AreaRecord& area : areas) {
+      stats.areas.push_back(ListedAreaOf(area));
+    }
+    MarkSelectableAreas(stats.areas, ListingSettingsOf(config));
+    return stats;
+  }
 
   // The whole bulletin of the period in the flavour, as the driver writes
   // it: announced, written to its configured file, put in place.

@@ -1,6 +1,7 @@
 // Code page 437: upper-casing and conversion to UTF-8.
 #include "common/cp437.h"
 
+#include <array>
 #include <cstddef>
 
 namespace torv {
@@ -50,19 +51,31 @@ void AppendUtf8(char32_t cp, std::string* out) {
   }
 }
 
+// "a" to "z" and the table; every other byte stays as it is.
+constexpr unsigned char UpperCaseOf(unsigned char byte) {
+  if (byte >= 'a' && byte <= 'z')
+    return static_cast<unsigned char>(byte - 'a' + 'A');
+  if (byte >= kUpperCaseTableFirst &&
+      static_cast<std::size_t>(byte - kUpperCaseTableFirst) <
+          std::size(kUpperCaseTable)) {
+    return kUpperCaseTable[static_cast<std::size_t>(byte -
+                                                    kUpperCaseTableFirst)];
+  }
+  return byte;
+}
+
+constexpr std::array<unsigned char, 256> UpperCaseBytes() {
+  std::array<unsigned char, 256> bytes{};
+  for (int b = 0; b < 256; ++b) {
+    bytes[static_cast<std::size_t>(b)] =
+        UpperCaseOf(static_cast<unsigned char>(b));
+  }
+  return bytes;
+}
+
 }  // namespace
 
-char UpperCaseChar(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
-  if (byte >= kUpperCaseTableFirst) {
-    const std::size_t index = byte - kUpperCaseTableFirst;
-    if (index < std::size(kUpperCaseTable)) {
-      return static_cast<char>(kUpperCaseTable[index]);
-    }
-  }
-  return c;
-}
+const std::array<unsigned char, 256> kUpperCaseBytes = UpperCaseBytes();
 
 std::string UpperCaseText(std::string_view text) {
   std::string upper(text);

@@ -4,6 +4,7 @@
 #ifndef TORV_COMMON_CP437_H_
 #define TORV_COMMON_CP437_H_
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,14 @@ namespace torv {
 // The status-line prefix "■ " (0xFE and a blank).
 inline constexpr std::string_view kBullet = "\xFE ";
 
+// The upper case of every byte, indexed by the byte.
+extern const std::array<unsigned char, 256> kUpperCaseBytes;
+
 // Upper-cases one byte: "a" to "z" and the accented small letters of the PC
 // character set (those without a capital form lose their accent).
-char UpperCaseChar(char c);
+inline char UpperCaseChar(char c) {
+  return static_cast<char>(kUpperCaseBytes[static_cast<unsigned char>(c)]);
+}
 // UpperCaseChar applied to every byte.
 std::string UpperCaseText(std::string_view text);
 

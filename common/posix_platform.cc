@@ -208,7 +208,9 @@ class PosixFile : public File {
   }
 
   Status Read(std::size_t n, std::string* out) override {
-    out->assign(n, '\0');
+    // Grown only when too small: a buffer read into again and again is
+    // not filled with zeros each time first.
+    if (out->size() < n) out->resize(n);
     std::size_t got = 0;
     while (got < n) {
       ssize_t r = ::read(fd_, out->data() + got, n - got);

@@ -11,6 +11,13 @@ class NeverSignalled : public Signals {
 
 }  // namespace
 
+std::string NameBeside(const std::string& path, std::string_view leaf) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return (separator == std::string::npos ? std::string()
+                                         : path.substr(0, separator + 1)) +
+         std::string(leaf);
+}
+
 Signals& NoSignals() {
   static NeverSignalled none;
   return none;

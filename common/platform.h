@@ -145,6 +145,10 @@ class Signals {
   virtual int Pending() = 0;
 };
 
+// The name of a file called `leaf` in the folder of `path` as the program
+// wrote it ("\" or "/" before the last component), for SiblingPath.
+std::string NameBeside(const std::string& path, std::string_view leaf);
+
 // Signals that never arrive, for runs that do not listen.
 Signals& NoSignals();
 

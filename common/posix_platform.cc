@@ -456,11 +456,7 @@ std::string PosixFileSystem::SiblingPath(const std::string& path,
     const std::string real = FollowLinks(host);
     if (real != host) return DirectoryOf(real) + "/" + std::string(leaf);
   }
-  // Beside the path as the program wrote it, "\" or "/" before the name.
-  const std::size_t separator = path.find_last_of("/\\");
-  return (separator == std::string::npos ? std::string()
-                                         : path.substr(0, separator + 1)) +
-         std::string(leaf);
+  return NameBeside(path, leaf);
 }
 
 Status PosixFileSystem::TryLock(const std::string& path,

@@ -242,10 +242,7 @@ Status MemoryFileSystem::Replace(const std::string& from,
 
 std::string MemoryFileSystem::SiblingPath(const std::string& path,
                                           std::string_view leaf) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return (separator == std::string::npos ? std::string()
-                                         : path.substr(0, separator + 1)) +
-         std::string(leaf);
+  return NameBeside(path, leaf);
 }
 
 Status MemoryFileSystem::TryLock(const std::string& path,

@@ -16,6 +16,7 @@ struct Program {
   const char* binary;
   const char* usage_golden;
   const char* nothing_golden;
+  const char* version;  // as UTF-8
 };
 
 // Names the case in test names and messages (not its bytes).
@@ -23,9 +24,9 @@ void PrintTo(const Program& c, std::ostream* os) { *os << c.name; }
 
 const Program kPrograms[] = {
     {"torvtext", TORVTEXT_BINARY, "torvtext_usage.txt",
-     "torvtext_nothing_to_do.txt"},
+     "torvtext_nothing_to_do.txt", "TORVTWU 1.10.\u03931"},
     {"torvutil", TORVUTIL_BINARY, "torvutil_usage.txt",
-     "torvutil_nothing_to_do.txt"},
+     "torvutil_nothing_to_do.txt", "TORVMU 1.10.\u03931"},
 };
 
 class StartupTest : public ::testing::TestWithParam<Program> {
@@ -115,6 +116,28 @@ TEST_P(StartupTest, TerminalConsoleIsColouredUtf8) {
       << Visible(run.out);
   EXPECT_NE(run.out.find("\x1b[0;93mEchomail"), std::string::npos);
   EXPECT_NE(run.out.find("\x1b[0;37m\u25A0 Nothing to do"), std::string::npos);
+}
+
+// "--help" and "-h" are the usage screen, "--version" the version text in
+// UTF-8: status 0, nothing read, nothing logged, whatever follows.
+TEST_P(StartupTest, HelpAndVersionAsTheFirstArgument) {
+  dir_.Write("torv.cfg", "LOG_FILE torv.log\r\n");
+  for (const char* help : {"--help", "-h"}) {
+    RunResult run =
+        RunBinary(GetParam().binary, {help, "torv.cfg", "/X"}, dir_.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Golden(GetParam().usage_golden)) << Visible(run.out);
+    EXPECT_EQ(run.err, "");
+  }
+  RunResult run =
+      RunBinary(GetParam().binary, {"--version", "torv.cfg"}, dir_.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string(GetParam().version) + "\n");
+  EXPECT_EQ(run.err, "");
+  // Only the first argument is looked at: later it is an option word.
+  run = RunBinary(GetParam().binary, {"missing.cfg", "--version"}, dir_.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_FALSE(dir_.Exists("torv.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest,

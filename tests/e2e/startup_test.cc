@@ -1,4 +1,4 @@
-// The start-up of both real binaries: usage screens, the configuration
+// The start-up of the real binaries: usage screens, the configuration
 // error, a log in a missing folder, the console in a pipe, DOS-style paths.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,8 @@ const Program kPrograms[] = {
      "torvtext_nothing_to_do.txt"},
     {"torvutil", TORVUTIL_BINARY, "torvutil_usage.txt",
      "torvutil_nothing_to_do.txt"},
+    {"torvcount", TORVCOUNT_BINARY, "torvcount_usage.txt",
+     "torvcount_nothing_to_do.txt"},
 };
 
 class StartupTest : public ::testing::TestWithParam<Program> {
@@ -117,7 +119,7 @@ TEST_P(StartupTest, TerminalConsoleIsColouredUtf8) {
   EXPECT_NE(run.out.find("\x1b[0;37m\u25A0 Nothing to do"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest,
+INSTANTIATE_TEST_SUITE_P(EveryProgram, StartupTest,
                          ::testing::ValuesIn(kPrograms),
                          [](const auto& param_info) {
                            return param_info.param.name;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/calendar.h"
@@ -336,7 +337,10 @@ TEST_F(CountDriverTest, CountersWrapAsSignedThirtyTwoBits) {
 // A folder gives its *.pkt files in name order; a packet met twice is
 // counted once.
 TEST_F(CountDriverTest, DamagedPacketsAreLeftOutAndTheOthersCounted) {
-  const std::string good = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 1")});
+  // With a message whose AREA line names no area.
+  MessageSpec no_tag = EchoMessage("", "1:1/1 4");
+  const std::string good =
+      PacketOf({EchoMessage("FIDO.TEST", "1:1/1 1"), no_tag});
   const std::string later = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 2")});
   std::string cut = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 3")});
   cut.resize(cut.size() - 10);
@@ -375,6 +379,7 @@ TEST_F(CountDriverTest, DamagedPacketsAreLeftOutAndTheOthersCounted) {
           "\xFE Writing Statistical Information to Disk.",
           "\xFE Counted 2 packets: 2 messages, 0 dupes, 1 new area",
           "\xFE 1 packet counted before, skipped",
+          "\xFE 1 message with a bad AREA line, not counted",
           "\xFE 2 packets damaged or unreadable, not counted",
           "\xFE TORVECU Done."}));
   EXPECT_NE(console_.coloured().find("\xFE Counting Packet: 1 of 5\n{12}"
@@ -387,6 +392,64 @@ TEST_F(CountDriverTest, DamagedPacketsAreLeftOutAndTheOthersCounted) {
       << log;
   EXPECT_NE(log.find("  Packet in/a.pkt counted before, skipped\r\n"),
             std::string::npos);
+}
+
+// Refuses to open the files whose names end in a chosen text, as files
+// without read or write permission would be refused.
+class DenyOpen : public FileSystemWrapper {
+ public:
+  DenyOpen(FileSystem& target, std::string denied)
+      : FileSystemWrapper(target), denied_(std::move(denied)) {}
+  Status Open(const std::string& path, OpenMode mode,
+              std::unique_ptr<File>* file) override {
+    if (path.ends_with(denied_)) return Status::Error(kDosAccessDenied, path);
+    return FileSystemWrapper::Open(path, mode, file);
+  }
+
+ private:
+  std::string denied_;
+};
+
+// A packet that cannot be read is left out like a damaged one, with the
+// reason; a TORV.DAT that cannot be opened for writing stops the run
+// before anything is counted.
+TEST_F(CountDriverTest, FilesThatCannotBeOpened) {
+  const HeaderRecord header = FreshHeader(Today());
+  dir_.Write("in/a.pkt", PacketOf({EchoMessage("FIDO.TEST", "1:1/1 1")}));
+  dir_.Write("in/b.pkt", PacketOf({EchoMessage("FIDO.TEST", "1:1/1 2")}));
+  struct Case {
+    const char* denied;
+    std::string database;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"in/a.pkt",
+       TorvDatBytes(CountedRecord(header, Today(), {}, 1, 0),
+                    {NewAreaRecord("FIDO.TEST", '?', 1, 0, Today(), 1, 0)}),
+       {"\xFE Reading Statistical Information from Disk.",
+        "\xFE Counting Packet: 1 of 2",
+        "\xFE Packet in/a.pkt unreadable, not counted: access denied",
+        "\xFE Counting Packet: 2 of 2",
+        "\xFE New area FIDO.TEST: number 1, group ? (not in AREAFILE.GE)",
+        "\xFE Writing Statistical Information to Disk.",
+        "\xFE Counted 1 packet: 1 message, 0 dupes, 1 new area",
+        "\xFE 1 packet damaged or unreadable, not counted",
+        "\xFE TORVECU Done."}},
+      {"TORV.DAT",
+       TorvDatBytes(header, {}),
+       {"\xFE Reading Statistical Information from Disk.",
+        "\xFE Error Opening data/TORV.DAT", "\xFE TORVECU Down."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.denied);
+    dir_.Write("data/TORV.DAT", TorvDatBytes(header, {}));
+    std::filesystem::remove(dir_.File("data/TORV.DUP"));
+    DenyOpen files(files_, c.denied);
+    console_ = FakeConsole();
+    Platform platform{console_, files, clock_};
+    EXPECT_EQ(RunTorvCount({"torv.cfg", "in"}, platform), kDosAccessDenied);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(dir_.Read("data/TORV.DAT"), c.database);
+  }
 }
 
 // A run that counts no packet changes no count: nothing at all without a

@@ -247,12 +247,14 @@ void CountRun::CountPacket(const std::string& path) {
   if (status.ok()) status = file->Size(&size);
   if (status.ok() && size > kMaxPacketBytes) {
     NotCounted(path, "damaged",
-               "it is larger than 256 MiB (" + std::to_string(size) + " bytes)",
+               "it is larger than " + std::to_string(kMaxPacketBytes >> 20) +
+                   " MiB (" + std::to_string(size) + " bytes)",
                kDosReadFault);
     return;
   }
-  if (status.ok())
+  if (status.ok()) {
     status = file->Read(static_cast<std::size_t>(size), &packet_);
+  }
   if (status.ok()) status = file->Close();
   if (!status.ok()) {
     NotCounted(path, "unreadable", DosErrorText(status.code()), status.code());

@@ -1,7 +1,9 @@
 // Throughput of the counting core on realistic inbound packets.
 //
-//   packet_bench write DIR MEGABYTES   writes packets of echomail (most with
-//                                      a MSGID) and some netmail into DIR
+//   packet_bench write DIR MEGABYTES [SEED]
+//                                      writes packets of echomail (most with
+//                                      a MSGID) and some netmail into DIR;
+//                                      another SEED gives other messages
 //   packet_bench read DIR [ROUNDS]     reads every file of DIR as the
 //                                      counting program does (whole file,
 //                                      CRC-32, packet reader, dupe keys) and
@@ -70,9 +72,9 @@ std::string Prose(Random& random, std::size_t size) {
   return text + "\r";
 }
 
-int Write(const std::string& dir, double megabytes) {
+int Write(const std::string& dir, double megabytes, std::uint64_t seed) {
   std::filesystem::create_directories(dir);
-  Random random(1992);
+  Random random(seed);
   const auto total = static_cast<std::uint64_t>(megabytes * 1e6);
   std::uint64_t written = 0;
   std::uint32_t serial = 0x10000000;
@@ -193,11 +195,15 @@ int Read(const std::string& dir, int rounds) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
-  if (mode == "write" && argc == 4) return Write(argv[2], std::atof(argv[3]));
+  if (mode == "write" && (argc == 4 || argc == 5)) {
+    return Write(argv[2], std::atof(argv[3]),
+                 argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 1992);
+  }
   if (mode == "read" && (argc == 3 || argc == 4)) {
     return Read(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
   }
-  std::fprintf(stderr, "usage: %s write DIR MEGABYTES | read DIR [ROUNDS]\n",
+  std::fprintf(stderr,
+               "usage: %s write DIR MEGABYTES [SEED] | read DIR [ROUNDS]\n",
                argv[0]);
   return 2;
 }

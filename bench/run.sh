@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# The performance bench of torvtext and torvutil (docs/performance.md).
+# The performance bench of torvtext, torvutil and torvcount
+# (docs/performance.md).
 #
 # Builds the programs in a Release build of its own (build/bench-release),
-# generates two bench BBSes (65,535 and 16,384 areas) in build/bench-data,
-# times every measurement round-robin for a few rounds, each program run
-# starting from the generated files, and prints the medians, the ratios
-# against plain copies of the same bytes, the peak memory and the system
-# calls.
+# generates two bench BBSes (65,535 and 16,384 areas) and a counting bench
+# (about 100 MB of packets) in build/bench-data, times every measurement
+# round-robin for a few rounds, each program run starting from the
+# generated files, and prints the medians, the ratios against plain copies
+# of the same bytes, the peak memory and the system calls.
 #
-#   bench/run.sh                 the whole bench (3 to 5 minutes)
+#   bench/run.sh                 the whole bench (4 to 6 minutes)
 #   bench/run.sh --rounds N      N rounds instead of 5 (also for --micro)
 #   bench/run.sh --no-build      use the programs already built
 #   bench/run.sh --micro         only the microbenchmarks (Google Benchmark)
 #   bench/run.sh --profile       only a profile of each program at 65,535
-#                                areas (perf, else valgrind's callgrind)
+#                                areas and of torvcount on the packets
+#                                (perf, else valgrind's callgrind)
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
@@ -33,7 +35,7 @@ while [ $# -gt 0 ]; do
     --micro) mode=micro ;;
     --profile) mode=profile ;;
     -h | --help)
-      sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)
@@ -105,7 +107,9 @@ Build() {
 
 torvtext="$build_dir/textwriter/torvtext"
 torvutil="$build_dir/utility/torvutil"
+torvcount="$build_dir/counter/torvcount"
 generator="$build_dir/bench/make_bench_bbs"
+packet_bench="$build_dir/bench/packet_bench"
 
 if [ "$mode" = micro ]; then
   [ "$build" -eq 0 ] || Build torv_micro_bench
@@ -118,8 +122,10 @@ if [ "$mode" = micro ]; then
     --benchmark_min_time=0.2
 fi
 
-[ "$build" -eq 0 ] || Build torvtext torvutil make_bench_bbs
-for program in "$torvtext" "$torvutil" "$generator"; do
+[ "$build" -eq 0 ] || Build torvtext torvutil torvcount make_bench_bbs \
+  packet_bench
+for program in "$torvtext" "$torvutil" "$torvcount" "$generator" \
+  "$packet_bench"; do
   [ -x "$program" ] || {
     echo "bench/run.sh: $program is missing; run without --no-build" >&2
     exit 1
@@ -156,19 +162,23 @@ Generate() {
   cp "$dir/stats/TORV.DAT" "$dir/pristine/TORV.DAT"
 }
 
-# Puts the BBS back as generated: TORV.DAT restored, no bulletins, no log,
-# no copies; then flushes what earlier runs wrote, so that its write-back
-# does not fall into the next timed run.
+# Puts the BBS back as generated: TORV.DAT (and TORV.DUP, where there is
+# one) restored, no bulletins, no log, no copies; then flushes what earlier
+# runs wrote, so that its write-back does not fall into the next timed run.
 Restore() {
   local dir="$data/$1"
   cp "$dir/pristine/TORV.DAT" "$dir/stats/TORV.DAT"
-  rm -f "$dir"/stats/TORV.### "$dir"/bulletin/* "$dir"/logs/*
+  [ ! -f "$dir/pristine/TORV.DUP" ] ||
+    cp "$dir/pristine/TORV.DUP" "$dir/stats/TORV.DUP"
+  rm -f "$dir"/stats/TORV.### "$dir"/stats/TORV.DU# "$dir"/bulletin/* \
+    "$dir"/logs/*
   rm -rf "$dir/copy"
   sync -f "$dir"
 }
 
-# Runs a program on the BBS of the given size, in its folder, with an
-# optional wrapper in front (GNU time, strace, perf).
+# Runs a program on the BBS of the given size (torvcount: on the counting
+# bench, "count"), in its folder, with an optional wrapper in front (GNU
+# time, strace, perf).
 Run() {
   local program=$1 areas=$2
   shift 2
@@ -177,6 +187,7 @@ Run() {
   case "$program" in
     torvtext) "$@" "$torvtext" torv.cfg /WRITEAREA ;;
     torvutil) "$@" "$torvutil" torv.cfg /GROUPCHECK /PASSTHRUCHECK ;;
+    torvcount) "$@" "$torvcount" torv.cfg packets ;;
   esac
   cd "$root"
 }
@@ -185,6 +196,25 @@ MiB() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1048576 }'; }
 FileSize() { stat -c %s "$1"; }
 
 for areas in "${sizes[@]}"; do Generate "$areas"; done
+
+# The counting bench in $data/count: about 100 MB of packets (packets/),
+# a configuration and GEcho's SETUP.GE; and as the state every run starts
+# from (pristine/), TORV.DAT and TORV.DUP after another 100 MB of packets
+# were counted: the same 60 areas, and the keys of a day of earlier mail.
+GenerateCount() {
+  local dir="$data/count"
+  rm -rf "$dir"
+  mkdir -p "$dir/gecho" "$dir/stats" "$dir/logs" "$dir/pristine"
+  cp "$data/${sizes[0]}/gecho/setup.ge" "$dir/gecho/setup.ge"
+  printf 'LOG_FILE logs/TORV.LOG\r\nGECHO_PATH gecho\r\nTORV_PATH stats\r\n' \
+    >"$dir/torv.cfg"
+  "$packet_bench" write "$dir/earlier" 100 1991 >/dev/null
+  (cd "$dir" && "$torvcount" torv.cfg earlier >/dev/null)
+  rm -rf "$dir/earlier"
+  cp "$dir/stats/TORV.DAT" "$dir/stats/TORV.DUP" "$dir/pristine/"
+  "$packet_bench" write "$dir/packets" 100 >/dev/null
+}
+GenerateCount
 
 # The calls of fsync and its kin a run makes, and the time they take
 # (strace -T): time off the processor, waiting for the disk.
@@ -210,13 +240,19 @@ if [ "$mode" = profile ]; then
     perf report -i "$1" --stdio -g none "${@:2}" 2>/dev/null |
       grep -v -e '^#' -e '^$' | sed -e 's/ *-* *-* *$//' -e 's/^/    /'
   }
-  for program in torvtext torvutil; do
+  for program in torvtext torvutil torvcount; do
     echo
-    Restore "$big"
+    size=$big
+    what="$program at $big areas"
+    if [ "$program" = torvcount ]; then
+      size=count
+      what="torvcount on the packets"
+    fi
+    Restore "$size"
     if command -v perf >/dev/null; then
-      Run "$program" "$big" perf record -q -F 1999 \
+      Run "$program" "$size" perf record -q -F 1999 \
         --call-graph dwarf,16384 -o "$profiles/$program.perf" >/dev/null
-      echo "$program at $big areas: perf samples (share, count) by object"
+      echo "$what: perf samples (share, count) by object"
       Report "$profiles/$program.perf" --no-children --sort dso -n \
         --percent-limit 0.5
       echo "  own functions, share including what they call (3 % and more):"
@@ -227,14 +263,14 @@ if [ "$mode" = profile ]; then
       Report "$profiles/$program.perf" --no-children --sort symbol \
         --percent-limit 1.5
     else
-      Run "$program" "$big" valgrind --tool=callgrind \
+      Run "$program" "$size" valgrind --tool=callgrind \
         --callgrind-out-file="$profiles/$program.callgrind" >/dev/null 2>&1
-      echo "$program at $big areas: callgrind, instructions"
+      echo "$what: callgrind, instructions"
       callgrind_annotate --inclusive=yes "$profiles/$program.callgrind" |
         grep -m 25 'torv::' | cut -c1-120
     fi
     echo "  off the processor in fsync (strace -T):" \
-      "$(SyncTime "$program" "$big")"
+      "$(SyncTime "$program" "$size")"
   done
   exit 0
 fi
@@ -273,6 +309,13 @@ for areas in "${sizes[@]}"; do
     "bulletins $(MiB "$(du -sb "$dir/output/bulletin" | cut -f1)") MiB;" \
     "torvutil keeps $((after / 250 - 1)) of $((torv_dat / 250 - 1)) areas"
 done
+Restore count
+Run torvcount count >/dev/null
+echo "counting bench: $(find "$data/count/packets" -type f | wc -l) packets," \
+  "$(MiB "$(du -sb "$data/count/packets" | cut -f1)") MiB;" \
+  "before the run TORV.DAT $(($(FileSize "$data/count/pristine/TORV.DAT") / 250 - 1))" \
+  "areas, TORV.DUP $(MiB "$(FileSize "$data/count/pristine/TORV.DUP")") MiB;" \
+  "$(grep -a 'Counted' "$data/count/logs/TORV.LOG" | sed 's/^.*  //')"
 
 # ---------------------------------------------------------------- measurements
 
@@ -312,11 +355,12 @@ for areas in "${sizes[@]}"; do
 done
 
 # ---- torvcount ----------------------------------------------------------
-# The place for the third program: torvcount counting about 100 MB of
-# packets against `cat` of the same packets to /dev/null. Once it exists,
-# write the packets in Generate (or with a generator of its own), register
-# the two measurements here with AddMeasurement, give Run a line for it,
-# and add a row to the tables and its ratio to the report below.
+# torvcount counting about 100 MB of packets, from the same TORV.DAT and
+# TORV.DUP each time, against `cat` of the same packets to /dev/null.
+RunTorvCount() { Run torvcount "$1"; }
+CatPackets() { cat "$data/$1"/packets/* >/dev/null; }
+AddMeasurement torvcount/count Restore RunTorvCount count
+AddMeasurement cat-packets/count Restore CatPackets count
 # -------------------------------------------------------------------------
 
 results="$data/results"
@@ -359,6 +403,7 @@ for ((round = 1; round <= rounds; ++round)); do
       >>"$(MeasureFile time "$m")"
     ChildCpu "$results/before" "$results/after" >>"$(MeasureFile cpu "$m")"
   done
+  MeasureMemory torvcount count
   for areas in "${sizes[@]}"; do
     MeasureMemory torvtext "$areas"
     MeasureMemory torvutil "$areas"
@@ -380,6 +425,12 @@ for program in torvtext torvutil; do
     -o "$results/strace_data_$program" >/dev/null
   SyncTime "$program" "$big" >"$results/sync_$program"
 done
+# torvcount: all its system calls, and its fsync calls.
+echo "strace torvcount ..." >&2
+Restore count
+Run torvcount count strace -c -f -o "$results/strace_count_torvcount" \
+  >/dev/null
+SyncTime torvcount count >"$results/sync_torvcount"
 
 # ---------------------------------------------------------------- report
 
@@ -474,6 +525,30 @@ for program in torvtext torvutil; do
   echo "F $program: fsync and its kin at $big areas:" \
     "$(cat "$results/sync_$program") (strace -T)"
 done
+
+# torvcount against cat of the same packets.
+packet_bytes=$(du -sb "$data/count/packets" | cut -f1)
+echo
+echo "torvcount on $(find "$data/count/packets" -type f | wc -l) packets," \
+  "$(MiB "$packet_bytes") MiB, in ms, median of $rounds interleaved rounds" \
+  "[smallest, largest]:"
+printf '  %-42s %26s %26s\n' "" "wall time" "processor time"
+for pair in "torvcount CFG DIR:torvcount" "cat DIR/* >/dev/null:cat-packets"; do
+  cells=()
+  for kind in time cpu; do
+    cells+=("$(Stats "$(MeasureFile "$kind" "${pair#*:}/count")" |
+      awk '{ printf "%.1f [%.1f, %.1f]", $1 * 1000, $2 * 1000, $3 * 1000 }')")
+  done
+  printf '  %-42s %26s %26s\n' "${pair%%:*}" "${cells[@]}"
+done
+echo "R4 torvcount / cat of the same packets:" \
+  "$(RatioPair torvcount/count cat-packets/count) (target at most 2.0)"
+echo "M2 torvcount peak RSS: $(Median "$(MeasureFile memory torvcount/count)" |
+  awk '{ printf "%.1f MiB", $1 / 1024 }')"
+echo "S3 torvcount: $(awk '$NF == "total" { print $4 }' \
+  "$results/strace_count_torvcount") system calls," \
+  "fsync and its kin: $(cat "$results/sync_torvcount") (strace -T)"
+
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "raw figures: $results"

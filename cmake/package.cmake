@@ -21,6 +21,9 @@ board system processes with GEcho: for every echo area, and for the whole
 system, the messages and duplicate messages of all time, today, yesterday,
 this week, month and year, and the latest counting run.
 
+ - torvcount counts the echomail of inbound FidoNet packets, messages
+   and dupes of every area, into TORV.DAT before the tosser processes
+   them, and remembers dupes and counted packets in TORV.DUP.
  - torvtext keeps TORV.DAT in step with the calendar and writes the
    statistics bulletins for callers to read: per area and per group, with
    totals and daily averages, in ANSI colour, Avatar colour and plain

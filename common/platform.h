@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/colours.h"
 #include "common/status.h"
@@ -101,6 +102,11 @@ class FileSystem {
   // `to` is a symbolic link, the file it points to is replaced and the link
   // stays.
   virtual Status Replace(const std::string& from, const std::string& to) = 0;
+  // The names of the entries of the directory `path` (an inbound folder),
+  // without "." and "..", in no particular order. A path that is no
+  // directory fails as the host reports it (path not found, access denied).
+  virtual Status ListDirectory(const std::string& path,
+                               std::vector<std::string>* names) = 0;
   // Flushes the directory entry of `path` (of the file it points to, for a
   // link) to the disk, so that a rename into it survives a crash.
   virtual Status SyncDirectory(const std::string& path) = 0;

@@ -436,6 +436,27 @@ Status PosixFileSystem::Replace(const std::string& from,
   return Status::Ok();
 }
 
+Status PosixFileSystem::ListDirectory(const std::string& path,
+                                      std::vector<std::string>* names) {
+  names->clear();
+  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  const std::string host = Resolve(path);
+  DIR* dir = ::opendir(host.empty() ? "." : host.c_str());
+  if (dir == nullptr)
+    return Status::Error(DosCodeFor(errno, host, false), path);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names->emplace_back(name);
+  }
+  const int err = errno;
+  ::closedir(dir);
+  if (err != 0) return Status::Error(DosCodeFor(err, host, false), path);
+  return Status::Ok();
+}
+
 Status PosixFileSystem::SyncDirectory(const std::string& path) {
   if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
   const std::string host = FollowLinks(Resolve(path));

@@ -64,6 +64,8 @@ class PosixFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  Status ListDirectory(const std::string& path,
+                       std::vector<std::string>* names) override;
   Status SyncDirectory(const std::string& path) override;
   std::string SiblingPath(const std::string& path,
                           std::string_view leaf) override;

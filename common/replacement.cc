@@ -47,10 +47,15 @@ void Replacement::MakeRoom(std::size_t n) {
   }
 }
 
-void Replacement::Commit(Durability durability) {
+void Replacement::Finish(Durability durability) {
   WriteOut();
   if (durability == Durability::kSynced) Check(file_->Sync());
   Check(file_->Close());
+  finished_ = true;
+}
+
+void Replacement::Commit(Durability durability) {
+  if (!finished_) Finish(durability);
   Check(files_.Replace(scratch_, target_));
   committed_ = true;
   file_.reset();

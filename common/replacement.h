@@ -56,8 +56,13 @@ class Replacement {
     Advance(bytes.size());
   }
 
-  // Writes out the rest, closes the scratch file and renames it over the
-  // target, whose permission bits it takes.
+  // Writes out the rest and closes the scratch file (flushed to the disk
+  // when kSynced), so that a program replacing two files can have both
+  // complete before it renames either.
+  void Finish(Durability durability);
+
+  // Finishes the scratch file unless done and renames it over the target,
+  // whose permission bits it takes.
   void Commit(Durability durability);
 
   const std::string& target() const { return target_; }
@@ -75,6 +80,7 @@ class Replacement {
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  bool finished_ = false;
   bool committed_ = false;
 };
 

@@ -10,7 +10,7 @@
 #include "common/replacement.h"
 #include "common/status.h"
 #include "common/torv_dat.h"
-#include "utility/gecho_areas.h"
+#include "common/gecho_areas.h"
 
 namespace torv {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "utility/gecho_areas.h"
+#include "common/gecho_areas.h"
 
 namespace torv::bench {
 namespace {

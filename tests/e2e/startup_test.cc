@@ -1,4 +1,4 @@
-// The start-up of both real binaries: usage screens, the configuration
+// The start-up of the real binaries: usage screens, the configuration
 // error, a log in a missing folder, the console in a pipe, DOS-style paths.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@ const Program kPrograms[] = {
      "torvtext_nothing_to_do.txt", "TORVTWU 1.10.\u03931"},
     {"torvutil", TORVUTIL_BINARY, "torvutil_usage.txt",
      "torvutil_nothing_to_do.txt", "TORVMU 1.10.\u03931"},
+    {"torvcount", TORVCOUNT_BINARY, "torvcount_usage.txt",
+     "torvcount_nothing_to_do.txt", "TORVECU 1.10.\u03931"},
 };
 
 class StartupTest : public ::testing::TestWithParam<Program> {
@@ -140,7 +142,7 @@ TEST_P(StartupTest, HelpAndVersionAsTheFirstArgument) {
   EXPECT_FALSE(dir_.Exists("torv.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest,
+INSTANTIATE_TEST_SUITE_P(EveryProgram, StartupTest,
                          ::testing::ValuesIn(kPrograms),
                          [](const auto& param_info) {
                            return param_info.param.name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -47,6 +48,10 @@ class FileSystemWrapper : public FileSystem {
   }
   Status Replace(const std::string& from, const std::string& to) override {
     return target_.Replace(from, to);
+  }
+  Status ListDirectory(const std::string& path,
+                       std::vector<std::string>* names) override {
+    return target_.ListDirectory(path, names);
   }
   Status SyncDirectory(const std::string& path) override {
     return target_.SyncDirectory(path);

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/counters.h"
+
 namespace torv::testing {
 
 namespace {
@@ -64,6 +66,44 @@ TorvRecord MakeArea(const AreaSpec& spec) {
   record.SetRunDate(spec.run_date);
   record.SetPassthru(spec.passthru);
   return record;
+}
+
+TorvRecord CountedRecord(TorvRecord record, DayNumber today,
+                         RolledBlocks rolled, std::int32_t messages,
+                         std::int32_t dupes) {
+  PeriodCounters fresh;
+  fresh.start_date = today;
+  if (rolled.daily) {
+    record.SetPeriod(kPeriodYesterday, record.Period(kPeriodDaily));
+    record.SetPeriod(kPeriodDaily, fresh);
+  }
+  if (rolled.monthly) record.SetPeriod(kPeriodMonthly, fresh);
+  if (rolled.weekly) record.SetPeriod(kPeriodWeekly, fresh);
+  if (rolled.yearly) record.SetPeriod(kPeriodYearly, fresh);
+  record.SetPeriod(kPeriodLastRun, fresh);
+  for (ReportPeriod p : {kPeriodTotal, kPeriodDaily, kPeriodMonthly,
+                         kPeriodWeekly, kPeriodYearly, kPeriodLastRun}) {
+    PeriodCounters counters = record.Period(p);
+    counters.messages = WrapAdd(counters.messages, messages);
+    counters.dupes = WrapAdd(counters.dupes, dupes);
+    record.SetPeriod(p, counters);
+  }
+  return record;
+}
+
+TorvRecord NewAreaRecord(const std::string& echotag, char group,
+                         std::uint16_t area_number, std::uint8_t passthru,
+                         DayNumber today, std::int32_t messages,
+                         std::int32_t dupes) {
+  AreaSpec spec;
+  spec.echotag = echotag;
+  spec.group = group;
+  spec.area_number = area_number;
+  spec.passthru = passthru;
+  for (ReportPeriod p : kAllPeriods) spec.periods[p].start_date = today;
+  spec.first_date = today;
+  spec.run_date = today;
+  return CountedRecord(MakeArea(spec), today, {}, messages, dupes);
 }
 
 std::string TorvDatBytes(const HeaderRecord& header,

@@ -54,6 +54,30 @@ AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
 std::string TorvDatBytes(const HeaderRecord& header,
                          const std::vector<AreaRecord>& areas);
 
+// The blocks the calendar starts anew in a record.
+struct RolledBlocks {
+  bool daily = false;  // the Daily block first copied over Yesterday
+  bool monthly = false;
+  bool weekly = false;
+  bool yearly = false;
+};
+
+// The record as a counting run on `today` leaves it: the blocks of
+// `rolled` and the LastRun block started anew (StartDate today, counters
+// 0), then `messages` and `dupes` added to the Total, Daily, Monthly,
+// Weekly, Yearly and LastRun blocks.
+TorvRecord CountedRecord(TorvRecord record, DayNumber today,
+                         RolledBlocks rolled, std::int32_t messages,
+                         std::int32_t dupes);
+
+// The record a counting run appends for a new area: the tag, group,
+// number and passthru flag, today in every date, the counts as
+// CountedRecord adds them, every other byte zero.
+TorvRecord NewAreaRecord(const std::string& echotag, char group,
+                         std::uint16_t area_number, std::uint8_t passthru,
+                         DayNumber today, std::int32_t messages,
+                         std::int32_t dupes);
+
 // ---- SETUP.GE -------------------------------------------------------------
 
 struct SetupGeSpec {

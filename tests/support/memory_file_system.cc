@@ -240,6 +240,31 @@ Status MemoryFileSystem::Replace(const std::string& from,
   return Status::Ok();
 }
 
+Status MemoryFileSystem::ListDirectory(const std::string& path,
+                                       std::vector<std::string>* names) {
+  names->clear();
+  const std::string wanted = Normalised(path);
+  std::string name;  // the root of the memory when empty
+  if (!wanted.empty() && wanted != ".") {
+    name = Find(path);
+    if (name.empty()) {
+      int error = 0;
+      Target(path, &error);
+      return Status::Error(error, path);
+    }
+    // A file where a folder was expected, as ENOTDIR reports it.
+    if (!nodes_.at(name).directory) {
+      return Status::Error(kDosPathNotFound, path);
+    }
+  }
+  for (const auto& [entry, node] : nodes_) {
+    if (!entry.empty() && Parent(entry) == name) {
+      names->push_back(entry.substr(name.empty() ? 0 : name.size() + 1));
+    }
+  }
+  return Status::Ok();
+}
+
 std::string MemoryFileSystem::SiblingPath(const std::string& path,
                                           std::string_view leaf) {
   return NameBeside(path, leaf);

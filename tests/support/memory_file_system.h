@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -36,6 +37,8 @@ class MemoryFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  Status ListDirectory(const std::string& path,
+                       std::vector<std::string>* names) override;
   Status SyncDirectory(const std::string& /*path*/) override {
     return Status::Ok();
   }

@@ -104,4 +104,19 @@ MessageSpec EchomailMessageSpec(const EchomailSpec& spec) {
   return message;
 }
 
+MessageSpec EchoMessage(const std::string& area, const std::string& msgid,
+                        const std::string& body) {
+  EchomailSpec echo;
+  echo.area = area;
+  echo.msgid = msgid;
+  echo.body = body;
+  return EchomailMessageSpec(echo);
+}
+
+std::string PacketOf(const std::vector<MessageSpec>& messages) {
+  PacketSpec spec;
+  spec.messages = messages;
+  return PacketBytes(spec);
+}
+
 }  // namespace torv::testing

@@ -73,6 +73,14 @@ std::string EchomailText(const EchomailSpec& spec);
 // A packet's message carrying the text of an echomail message.
 MessageSpec EchomailMessageSpec(const EchomailSpec& spec);
 
+// The same for an echomail message of `area` with the other fields at their
+// defaults; without a MSGID line when `msgid` is empty.
+MessageSpec EchoMessage(const std::string& area, const std::string& msgid,
+                        const std::string& body = "Hello.\r");
+
+// A packet of the messages with the default header.
+std::string PacketOf(const std::vector<MessageSpec>& messages);
+
 }  // namespace torv::testing
 
 #endif  // TORV_TESTS_SUPPORT_PACKETS_H_

@@ -178,6 +178,8 @@ const char* FsOpName(FsOp op) {
       return "replace";
     case FsOp::kLock:
       return "lock";
+    case FsOp::kList:
+      return "list";
   }
   return "?";
 }
@@ -216,6 +218,12 @@ Status FaultyFileSystem::Replace(const std::string& from,
                                  const std::string& to) {
   if (Hit(FsOp::kReplace, to)) return Status::Error(fail_code_, to);
   return FileSystemWrapper::Replace(from, to);
+}
+
+Status FaultyFileSystem::ListDirectory(const std::string& path,
+                                       std::vector<std::string>* names) {
+  if (Hit(FsOp::kList, path)) return Status::Error(fail_code_, path);
+  return FileSystemWrapper::ListDirectory(path, names);
 }
 
 Status FaultyFileSystem::SyncDirectory(const std::string& path) {

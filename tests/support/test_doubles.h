@@ -139,12 +139,14 @@ enum class FsOp {
   kDelete,
   kReplace,
   kLock,
+  kList,
 };
 
 // Every operation, for tests that try each in turn.
 inline constexpr FsOp kAllFsOps[] = {
-    FsOp::kOpen, FsOp::kRead,  FsOp::kWrite,  FsOp::kSeek,    FsOp::kSize,
-    FsOp::kSync, FsOp::kClose, FsOp::kDelete, FsOp::kReplace, FsOp::kLock,
+    FsOp::kOpen,    FsOp::kRead, FsOp::kWrite, FsOp::kSeek,
+    FsOp::kSize,    FsOp::kSync, FsOp::kClose, FsOp::kDelete,
+    FsOp::kReplace, FsOp::kLock, FsOp::kList,
 };
 
 // The name of an operation, for test traces.
@@ -171,6 +173,8 @@ class FaultyFileSystem : public FileSystemWrapper {
               std::unique_ptr<File>* file) override;
   Status Delete(const std::string& path) override;
   Status Replace(const std::string& from, const std::string& to) override;
+  Status ListDirectory(const std::string& path,
+                       std::vector<std::string>* names) override;
   Status SyncDirectory(const std::string& path) override;
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override;

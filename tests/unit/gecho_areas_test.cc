@@ -1,5 +1,5 @@
 // Tests of the AREAFILE.GE reader and of the echotag lookup.
-#include "utility/gecho_areas.h"
+#include "common/gecho_areas.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +148,55 @@ TEST_F(ReadGEchoAreaFileTest, DamagedHeaderEnds255) {
     dir_.Write("AREAFILE.GE", bytes);
     EXPECT_EQ(ReadStatus(""), 255);
     EXPECT_EQ(console_.text(), "\xFE Error reading AREAFILE header\n");
+  }
+}
+
+// For the counting program the file is optional: what keeps it from being
+// used comes back as a line to show, the console is not touched and the
+// run goes on without areas.
+TEST_F(ReadGEchoAreaFileTest, OptionalFileGivesItsProblemInsteadOfEnding) {
+  AreaFileGeSpec spec;
+  spec.areas = {{"FIDO.NET", 'B', 0}, {"PASS", 'C', kAreaOptionPassthru}};
+  const std::string good = AreaFileGeBytes(spec);
+  std::string problem = "stale";
+  dir_.Write("gecho/AREAFILE.GE", good);
+  EXPECT_EQ(ReadOptionalGEchoAreaFile(files_, "gecho/", &problem), Read(good));
+  EXPECT_EQ(problem, "");
+
+  using testing::FsOp;
+  struct Case {
+    const char* name;
+    std::string gecho_path;
+    FsOp fail;
+    int nth;  // the call of `fail` that fails; 0: none
+    const char* problem;
+  } cases[] = {
+      {"missing file", "empty/", FsOp::kOpen, 0, ""},
+      {"missing folder", "nowhere/", FsOp::kOpen, 0, ""},
+      {"damaged header", "short/", FsOp::kOpen, 0,
+       "Error reading AREAFILE header"},
+      {"a folder in its place", "folder/", FsOp::kOpen, 0,
+       "Unable to open folder/AREAFILE.GE"},
+      {"open denied", "gecho/", FsOp::kOpen, 1,
+       "Unable to open gecho/AREAFILE.GE"},
+      {"read fails", "gecho/", FsOp::kRead, 2,
+       "Error reading gecho/AREAFILE.GE"},
+      {"seek fails", "gecho/", FsOp::kSeek, 1,
+       "Error reading gecho/AREAFILE.GE"},
+  };
+  dir_.MakeDir("empty");
+  dir_.Write("short/AREAFILE.GE", "\x06");
+  dir_.MakeDir("folder/AREAFILE.GE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FaultyFileSystem faulty(files_);
+    faulty.FailOn(c.fail, c.nth, kDosReadFault);
+    testing::FakeConsole console;
+    console_ = console;
+    EXPECT_EQ(ReadOptionalGEchoAreaFile(faulty, c.gecho_path, &problem),
+              GEchoAreaList());
+    EXPECT_EQ(problem, c.problem);
+    EXPECT_EQ(console_.text(), "");
   }
 }
 

@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv::testing {
@@ -144,6 +148,41 @@ TEST_F(PosixFileSystemTest, ReplaceKeepsPermissionsOfTheOldFile) {
   struct stat st {};
   ASSERT_EQ(::stat(dir_.File("TORV.DAT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// The listing of an inbound folder, from the real file system and from the
+// memory one, which must keep the same contract.
+TEST_F(PosixFileSystemTest, ListDirectoryGivesEntriesInBothFileSystems) {
+  MemoryFileSystem memory;
+  for (const char* name :
+       {"Inbound/a.pkt", "Inbound/B.PKT", "Inbound/sub/c", "file"}) {
+    dir_.Write(name, "x");
+    memory.Add(name, "x");
+  }
+  for (FileSystem* files :
+       {static_cast<FileSystem*>(&files_), static_cast<FileSystem*>(&memory)}) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(files->ListDirectory("INBOUND", &names).ok());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.PKT", "a.pkt", "sub"}));
+    EXPECT_EQ(files->ListDirectory("inbound\\sub", &names).code(), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"c"});
+
+    struct Case {
+      const char* path;
+      int code;
+    } failures[] = {
+        {"missing", kDosFileNotFound},
+        {"nowhere/missing", kDosPathNotFound},
+        {"file", kDosPathNotFound},  // no folder
+    };
+    for (const Case& c : failures) {
+      Status status = files->ListDirectory(c.path, &names);
+      EXPECT_EQ(status.code(), c.code) << c.path;
+      EXPECT_EQ(status.file(), c.path);
+      EXPECT_TRUE(names.empty());
+    }
+  }
 }
 
 }  // namespace

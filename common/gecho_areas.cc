@@ -1,5 +1,5 @@
 // Reading AREAFILE.GE into the list of GEcho's areas, and the echotag index.
-#include "utility/gecho_areas.h"
+#include "common/gecho_areas.h"
 
 #include <algorithm>
 #include <memory>
@@ -56,6 +56,37 @@ class WindowReader {
   bool at_end_ = false;
 };
 
+constexpr std::string_view kBadHeader = "Error reading AREAFILE header";
+
+// Reads the areas of the open file; false when its header is damaged. A
+// failed seek or read throws IoFailure.
+bool ReadAreas(File& file, GEchoAreaList* areas) {
+  std::string header;
+  Check(file.Read(kAreaFileHeaderSize, &header));
+  if (header.size() < kAreaFileHeaderSize) return false;
+  const std::uint16_t header_size = DecodeFixed16(header.data());
+  const std::uint16_t record_size = DecodeFixed16(header.data() + 2);
+  const std::uint16_t entry_size = DecodeFixed16(header.data() + 4);
+  // The stride is a 16-bit sum: a large EntrySize wraps it.
+  const auto stride = static_cast<std::uint16_t>(record_size + 9 * entry_size);
+  if (stride == 0) return false;
+
+  WindowReader window(file);
+  for (std::uint64_t position = header_size;; position += stride) {
+    const std::string_view record = window.Bytes(position, kAreaRecordReadSize);
+    if (record.size() < kAreaRecordReadSize) break;
+    const std::uint16_t options =
+        DecodeFixed16(record.data() + kAreaOptionsOffset);
+    if (options & kAreaOptionLeftOutBit) continue;
+    GEchoArea& area = areas->emplace_back();
+    area.echo_tag = CopyZeroTerminated(record, kGEchoEchoTagLength);
+    area.group = static_cast<std::uint8_t>(record[kAreaGroupOffset]);
+    area.passthru = (options & kAreaOptionPassthruBit) ? 1 : 0;
+  }
+  Check(file.Close());
+  return true;
+}
+
 }  // namespace
 
 GEchoAreaList ReadGEchoAreaFile(FileSystem& files, Console& console,
@@ -65,33 +96,35 @@ GEchoAreaList ReadGEchoAreaFile(FileSystem& files, Console& console,
   if (!files.Open(name, OpenMode::kRead, &file).ok()) {
     FailAreaFile(console, "Unable to open " + name);
   }
-
-  std::string header;
-  Check(file->Read(kAreaFileHeaderSize, &header));
-  if (header.size() < kAreaFileHeaderSize) {
-    FailAreaFile(console, "Error reading AREAFILE header");
-  }
-  const std::uint16_t header_size = DecodeFixed16(header.data());
-  const std::uint16_t record_size = DecodeFixed16(header.data() + 2);
-  const std::uint16_t entry_size = DecodeFixed16(header.data() + 4);
-  // The stride is a 16-bit sum: a large EntrySize wraps it.
-  const auto stride = static_cast<std::uint16_t>(record_size + 9 * entry_size);
-  if (stride == 0) FailAreaFile(console, "Error reading AREAFILE header");
-
   GEchoAreaList areas;
-  WindowReader window(*file);
-  for (std::uint64_t position = header_size;; position += stride) {
-    const std::string_view record = window.Bytes(position, kAreaRecordReadSize);
-    if (record.size() < kAreaRecordReadSize) break;
-    const std::uint16_t options =
-        DecodeFixed16(record.data() + kAreaOptionsOffset);
-    if (options & kAreaOptionLeftOutBit) continue;
-    GEchoArea& area = areas.emplace_back();
-    area.echo_tag = CopyZeroTerminated(record, kGEchoEchoTagLength);
-    area.group = static_cast<std::uint8_t>(record[kAreaGroupOffset]);
-    area.passthru = (options & kAreaOptionPassthruBit) ? 1 : 0;
+  if (!ReadAreas(*file, &areas)) FailAreaFile(console, kBadHeader);
+  return areas;
+}
+
+GEchoAreaList ReadOptionalGEchoAreaFile(FileSystem& files,
+                                        const std::string& gecho_path,
+                                        std::string* problem) {
+  problem->clear();
+  const std::string name = gecho_path + std::string(kAreaFileGeName);
+  std::unique_ptr<File> file;
+  const Status opened = files.Open(name, OpenMode::kRead, &file);
+  if (opened.code() == kDosFileNotFound || opened.code() == kDosPathNotFound) {
+    return {};
   }
-  Check(file->Close());
+  if (!opened.ok()) {
+    *problem = "Unable to open " + name;
+    return {};
+  }
+  GEchoAreaList areas;
+  try {
+    if (!ReadAreas(*file, &areas)) {
+      *problem = std::string(kBadHeader);
+      return {};
+    }
+  } catch (const IoFailure&) {
+    *problem = "Error reading " + name;
+    return {};
+  }
   return areas;
 }
 

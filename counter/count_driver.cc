@@ -1,0 +1,357 @@
+// The run of the counting program.
+#include "counter/count_driver.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "common/activity_log.h"
+#include "common/cp437.h"
+#include "common/database_lock.h"
+#include "common/gecho_areas.h"
+#include "common/replacement.h"
+#include "common/torv_dat.h"
+#include "counter/counted_database.h"
+#include "counter/crc32.h"
+#include "counter/dupe_db.h"
+#include "counter/inbound.h"
+#include "counter/packet.h"
+#include "counter/run_tally.h"
+
+namespace torv {
+
+// "\342" is the byte 0xE2, the Γ of code page 437, in the version texts.
+const ProgramIdentity& CounterIdentity() {
+  static const ProgramIdentity identity{
+      "TORV Echomail Counting Utility (TORVECU) v1.10.\3421",
+      "TORVECU",
+      "TORVECU 1.10.\3421",
+      "TORVCOUNT",
+      {"   PACKET          Counts the echomail of this packet file",
+       "   DIRECTORY       Counts the echomail of every *.PKT file in it"},
+      " TORVECU down.",
+  };
+  return identity;
+}
+
+namespace {
+
+constexpr std::string_view kDown = "\xFE TORVECU Down.";
+
+// "1 packet", "2 packets".
+std::string Quantity(std::uint64_t n, std::string_view noun) {
+  return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+class CountRun {
+ public:
+  CountRun(Platform& platform, const StartUp& start, ActivityLog& log)
+      : platform_(platform),
+        files_(platform.files),
+        console_(platform.console),
+        config_(start.config),
+        log_(log),
+        stop_{platform.console, log, start.start_colour},
+        today_(Today(platform.clock)),
+        database_name_(config_.torv_path + std::string(kTorvDatName)),
+        dupes_name_(config_.torv_path + std::string(kDupeDbName)) {}
+
+  int Run(const std::vector<std::string>& arguments);
+
+ private:
+  // A status line, also logged; a warning is shown in light red.
+  void Announce(std::string_view message);
+  void Warn(std::string_view message);
+  void EndProgress();
+  void NoteFailure(int status) {
+    if (status_ == 0) status_ = status;
+  }
+  void Finish();
+
+  void Lock();
+  CountedDatabase LoadDatabase();
+  void LoadDupes();
+  void CountPacket(const std::string& path);
+  void NotCounted(const std::string& path, std::string_view what,
+                  std::string_view why, int status);
+  void UpdateDatabase(CountedDatabase& database);
+  void WriteBack(const CountedDatabase* database);
+
+  Platform& platform_;
+  FileSystem& files_;
+  Console& console_;
+  const ProgramConfig& config_;
+  ActivityLog& log_;
+  const StopContext stop_;
+  const DayNumber today_;
+  const std::string database_name_;
+  const std::string dupes_name_;
+
+  std::unique_ptr<FileLock> lock_;
+  DupeDatabase dupes_;
+  PacketReader reader_;
+  RunTally tally_;
+  std::string packet_;  // the bytes of the packet being counted
+  bool progress_shown_ = false;
+  std::uint32_t counted_ = 0;
+  std::uint32_t skipped_ = 0;
+  std::uint32_t failed_ = 0;
+  std::uint32_t new_areas_ = 0;
+  int status_ = 0;  // of the first packet not counted
+};
+
+void CountRun::EndProgress() {
+  if (!progress_shown_) return;
+  console_.EndProgress();
+  progress_shown_ = false;
+}
+
+void CountRun::Announce(std::string_view message) {
+  // The counter line ends where a packet has something to say.
+  EndProgress();
+  console_.WriteLine(std::string(kBullet) + std::string(message));
+  log_.LogLine(message);
+}
+
+void CountRun::Warn(std::string_view message) {
+  EndProgress();
+  console_.SetColour(kColourLightRed);
+  Announce(message);
+  console_.SetColour(kColourLightGrey);
+}
+
+void CountRun::Finish() {
+  console_.WriteLine(std::string(kBullet) + "TORVECU Done.");
+  log_.LogRunEnd();
+  console_.SetColour(stop_.start_colour);
+}
+
+int CountRun::Run(const std::vector<std::string>& arguments) {
+  const InboundPackets inbound = FindPackets(files_, arguments);
+  for (const InboundProblem& problem : inbound.problems) {
+    Warn("Cannot read " + problem.name + ": " +
+         DosErrorText(problem.status.code()));
+    NoteFailure(problem.status.code());
+  }
+  if (inbound.packets.empty()) {
+    if (inbound.problems.empty()) Announce("Nothing to do");
+    Finish();
+    return status_;
+  }
+
+  Lock();
+  CountedDatabase database = LoadDatabase();
+  LoadDupes();
+  dupes_.Expire(today_, config_.dupe_days);
+
+  const std::string of_n = " of " + std::to_string(inbound.packets.size());
+  for (std::size_t i = 0; i < inbound.packets.size(); ++i) {
+    StopIfSignalled(platform_.signals);
+    if (!progress_shown_) {
+      console_.StartProgress(std::string(kBullet) + "Counting Packet: ");
+      progress_shown_ = true;
+    }
+    console_.UpdateProgress(std::to_string(i + 1) + of_n);
+    CountPacket(inbound.packets[i]);
+  }
+  EndProgress();
+  StopIfSignalled(platform_.signals);
+
+  // A run that counted nothing leaves TORV.DAT as it was, so that its
+  // LastRun blocks keep the latest run that did.
+  if (counted_ > 0) UpdateDatabase(database);
+  WriteBack(counted_ > 0 ? &database : nullptr);
+  lock_.reset();
+
+  Announce("Counted " + Quantity(counted_, "packet") + ": " +
+           Quantity(tally_.messages(), "message") + ", " +
+           Quantity(tally_.dupes(), "dupe") + ", " +
+           Quantity(new_areas_, "new area"));
+  if (skipped_ > 0) {
+    Announce(Quantity(skipped_, "packet") + " counted before, skipped");
+  }
+  if (tally_.bad_area_lines() > 0) {
+    Announce(Quantity(tally_.bad_area_lines(), "message") +
+             " with a bad AREA line, not counted");
+  }
+  if (failed_ > 0) {
+    Warn(Quantity(failed_, "packet") + " damaged or unreadable, not counted");
+  }
+  Finish();
+  return status_;
+}
+
+void CountRun::Lock() {
+  const Status status = LockDatabase(platform_, log_, config_.torv_path,
+                                     config_.lock_wait_seconds, &lock_);
+  if (status.code() == kDosSharingViolation) {
+    StopRun(stop_, "TORV.DAT is in use by another program", kDown,
+            kDosSharingViolation);
+  }
+  Check(status);
+}
+
+CountedDatabase CountRun::LoadDatabase() {
+  if (!files_.FileExists(database_name_)) {
+    // Created when the run counts a packet.
+    Announce("Statistical *NOT* file found.  Creating new one.");
+    return CountedDatabase::Fresh(today_);
+  }
+  Announce("Reading Statistical Information from Disk.");
+  // Opened for writing although only read: a TORV.DAT that could not be
+  // written in place (read-only) is not replaced either.
+  std::unique_ptr<File> file;
+  const Status opened =
+      files_.Open(database_name_, OpenMode::kReadWrite, &file);
+  if (!opened.ok()) {
+    StopRun(stop_, "Error Opening " + database_name_, kDown, opened.code());
+  }
+  std::uint64_t size = 0;
+  Check(file->Size(&size));
+  std::string bytes;
+  // No whole header record, a piece shorter than a record at the end, or
+  // a failed read: nothing is counted into a database not read whole.
+  if (size < kRecordSize || size % kRecordSize != 0 ||
+      !file->Read(static_cast<std::size_t>(size), &bytes).ok() ||
+      bytes.size() != size) {
+    StopRun(stop_, "Error Reading " + database_name_, kDown, kDosReadFault);
+  }
+  Check(file->Close());
+  return CountedDatabase(std::move(bytes));
+}
+
+void CountRun::LoadDupes() {
+  std::string problem;
+  const Status loaded =
+      DupeDatabase::Load(files_, dupes_name_, &dupes_, &problem);
+  if (!loaded.ok() && !problem.empty()) {
+    StopRun(stop_, "Error Reading " + dupes_name_ + ": " + problem, kDown,
+            kDosReadFault);
+  }
+  Check(loaded);
+}
+
+void CountRun::NotCounted(const std::string& path, std::string_view what,
+                          std::string_view why, int status) {
+  Warn("Packet " + path + " " + std::string(what) +
+       ", not counted: " + std::string(why));
+  ++failed_;
+  NoteFailure(status);
+}
+
+void CountRun::CountPacket(const std::string& path) {
+  std::unique_ptr<File> file;
+  std::uint64_t size = 0;
+  Status status = files_.Open(path, OpenMode::kRead, &file);
+  if (status.ok()) status = file->Size(&size);
+  if (status.ok() && size > kMaxPacketBytes) {
+    NotCounted(path, "damaged",
+               "it is larger than " + std::to_string(kMaxPacketBytes >> 20) +
+                   " MiB (" + std::to_string(size) + " bytes)",
+               kDosReadFault);
+    return;
+  }
+  if (status.ok()) {
+    status = file->Read(static_cast<std::size_t>(size), &packet_);
+  }
+  if (status.ok()) status = file->Close();
+  if (!status.ok()) {
+    NotCounted(path, "unreadable", DosErrorText(status.code()), status.code());
+    return;
+  }
+
+  const PacketIdentity identity =
+      IdentifyPacket(path, packet_.size(), Crc32(packet_));
+  if (dupes_.HasPacket(identity)) {
+    // Met again: remembered from today on, so that a packet a tosser keeps
+    // in its inbound is never counted twice.
+    dupes_.AddPacket(identity, today_);
+    ++skipped_;
+    Announce("Packet " + path + " counted before, skipped");
+    return;
+  }
+  const PacketContents& contents = reader_.Read(packet_);
+  if (contents.damaged()) {
+    NotCounted(path, "damaged", contents.damage, kDosReadFault);
+    return;
+  }
+  tally_.CountPacket(contents, dupes_, today_);
+  dupes_.AddPacket(identity, today_);
+  ++counted_;
+}
+
+void CountRun::UpdateDatabase(CountedDatabase& database) {
+  const std::vector<int> unmatched = database.Count(tally_, today_);
+  if (unmatched.empty()) return;
+  // GEcho's area file only tells the group and passthru status of new
+  // areas, which torvutil can also put right later: the run goes on
+  // without it.
+  std::string problem;
+  const GEchoAreaList gecho_areas =
+      ReadOptionalGEchoAreaFile(files_, config_.gecho_path, &problem);
+  if (!problem.empty()) Warn(problem + "; new areas get group ?");
+  const GEchoAreaIndex index(gecho_areas);
+  for (int i : unmatched) {
+    const TalliedArea& area = tally_.areas()[static_cast<std::size_t>(i)];
+    NewAreaFields fields{area.echo_tag, '?', 0};
+    const GEchoArea* known = index.Find(area.echo_tag);
+    if (known != nullptr) {
+      fields.group = static_cast<char>(known->group);
+      fields.passthru = known->passthru;
+    }
+    const std::uint16_t number = database.AddArea(fields, area, today_);
+    ++new_areas_;
+    std::string line = "New area " + area.echo_tag.substr(0, kMaxEchoTag) +
+                       ": number " + std::to_string(number) + ", group " +
+                       std::string(1, fields.group);
+    if (known == nullptr) line += " (not in AREAFILE.GE)";
+    if (fields.passthru != 0) line += ", passthru";
+    Announce(line);
+  }
+}
+
+void CountRun::WriteBack(const CountedDatabase* database) {
+  // Packets only met again change no count, but the days they were met.
+  if (database == nullptr && skipped_ == 0) return;
+  if (database != nullptr) {
+    Announce("Writing Statistical Information to Disk.");
+  }
+  // Both scratch files are complete and on the disk before either is
+  // renamed. TORV.DAT goes first: should the run fail between the two
+  // renames, the packets of this run are counted again by the next one,
+  // rather than never.
+  std::optional<Replacement> new_database;
+  if (database != nullptr) {
+    new_database.emplace(files_, database_name_, kScratchName);
+    Check(new_database->Create());
+    new_database->Write(database->bytes());
+  }
+  Replacement new_dupes(files_, dupes_name_, kDupeDbScratchName);
+  Check(new_dupes.Create());
+  new_dupes.Write(dupes_.Encode());
+  if (new_database) new_database->Finish(Durability::kSynced);
+  new_dupes.Finish(Durability::kSynced);
+  StopIfSignalled(platform_.signals);
+  if (new_database) new_database->Commit(Durability::kSynced);
+  new_dupes.Commit(Durability::kSynced);
+}
+
+}  // namespace
+
+int RunTorvCount(const std::vector<std::string>& args, Platform& platform) {
+  return RunGuarded(platform.console, "torvcount", [&] {
+    const ProgramIdentity& identity = CounterIdentity();
+    const StartUp start =
+        StartProgram(args, platform, identity, ProgramKind::kCounter);
+    ActivityLog log(platform.files, platform.clock, start.config.log_file,
+                    start.setup.log_style, identity.short_name,
+                    identity.version);
+    log.LogRunStart();
+    ShowBanner(platform.console, identity);
+    const std::vector<std::string> arguments(args.begin() + 1, args.end());
+    return CountRun(platform, start, log).Run(arguments);
+  });
+}
+
+}  // namespace torv

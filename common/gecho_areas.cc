@@ -71,6 +71,14 @@ bool ReadAreas(File& file, GEchoAreaList* areas) {
   const auto stride = static_cast<std::uint16_t>(record_size + 9 * entry_size);
   if (stride == 0) return false;
 
+  // Room for the areas the file's size promises, up to a sane number; a
+  // file of many more (a tiny stride) grows the list as it goes.
+  std::uint64_t size = 0;
+  Check(file.Size(&size));
+  if (size > header_size) {
+    areas->reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>((size - header_size) / stride + 1, 1u << 17)));
+  }
   WindowReader window(file);
   for (std::uint64_t position = header_size;; position += stride) {
     const std::string_view record = window.Bytes(position, kAreaRecordReadSize);
@@ -129,22 +137,28 @@ GEchoAreaList ReadOptionalGEchoAreaFile(FileSystem& files,
 }
 
 GEchoAreaIndex::GEchoAreaIndex(const GEchoAreaList& areas) : areas_(areas) {
-  starts_.reserve(areas.size() + 1);
-  for (const GEchoArea& area : areas) {
-    starts_.push_back(tags_.size());
-    for (char c : area.echo_tag) tags_.push_back(UpperCaseChar(c));
-  }
-  starts_.push_back(tags_.size());
+  std::size_t total = 0;
+  for (const GEchoArea& area : areas) total += area.echo_tag.size();
+  tags_.resize(total);
   std::size_t size = 16;
   while (size < 2 * areas.size()) size *= 2;
   slots_.resize(size);
   mask_ = size - 1;
+  std::size_t start = 0;
   for (std::uint32_t i = 0; i < areas.size(); ++i) {
-    const std::string_view tag = UpperTag(i);
-    const std::uint32_t hash = Hash(tag);
-    Slot& slot = slots_[Probe(tag, hash)];
+    const std::string& tag = areas[i].echo_tag;
+    for (std::size_t c = 0; c < tag.size(); ++c) {
+      tags_[start + c] = UpperCaseChar(tag[c]);
+    }
+    const std::string_view upper(tags_.data() + start, tag.size());
+    const std::uint32_t hash = Hash(upper);
+    Slot& slot = slots_[Probe(upper, hash)];
     // The first of several equal tags keeps the slot.
-    if (slot.area == 0) slot = Slot{hash, i + 1};
+    if (slot.area == 0) {
+      slot = Slot{hash, i + 1, static_cast<std::uint32_t>(start),
+                  static_cast<std::uint32_t>(tag.size())};
+    }
+    start += tag.size();
   }
 }
 
@@ -161,8 +175,7 @@ std::size_t GEchoAreaIndex::Probe(std::string_view upper_tag,
                                   std::uint32_t hash) const {
   for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
     const Slot& slot = slots_[at];
-    if (slot.area == 0 ||
-        (slot.hash == hash && UpperTag(slot.area - 1) == upper_tag)) {
+    if (slot.area == 0 || (slot.hash == hash && SlotTag(slot) == upper_tag)) {
       return at;
     }
   }
@@ -178,6 +191,49 @@ const GEchoArea* GEchoAreaIndex::Find(std::string_view echo_tag) const {
   const std::string_view tag(upper, echo_tag.size());
   const Slot& slot = slots_[Probe(tag, Hash(tag))];
   return slot.area == 0 ? nullptr : &areas_[slot.area - 1];
+}
+
+void GEchoAreaIndex::FindAll(const std::vector<std::string_view>& echo_tags,
+                             std::vector<const GEchoArea*>* found) const {
+  // Upper-cased tags and their hashes first. GEcho's tags are cut to 50
+  // characters, so a longer one matches none.
+  struct Sought {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::uint32_t hash = 0;
+    bool possible = false;
+  };
+  std::string upper;
+  std::vector<Sought> sought;
+  sought.reserve(echo_tags.size());
+  for (std::string_view tag : echo_tags) {
+    Sought& one = sought.emplace_back();
+    one.start = upper.size();
+    one.possible = tag.size() <= kGEchoEchoTagLength;
+    if (!one.possible) continue;
+    for (char c : tag) upper.push_back(UpperCaseChar(c));
+    one.length = tag.size();
+    one.hash = Hash(std::string_view(upper).substr(one.start, one.length));
+  }
+  // Then the lookups, each a few steps behind the fetch of its first slot
+  // and of the tag that slot names.
+  constexpr std::size_t kSlotAhead = 16;
+  constexpr std::size_t kTagAhead = 8;
+  const std::size_t n = sought.size();
+  found->assign(n, nullptr);
+  for (std::size_t i = 0; i < n + kSlotAhead; ++i) {
+    if (i < n) __builtin_prefetch(&slots_[sought[i].hash & mask_]);
+    if (i >= kTagAhead && i - kTagAhead < n) {
+      const Slot& slot = slots_[sought[i - kTagAhead].hash & mask_];
+      __builtin_prefetch(tags_.data() + slot.tag_start);
+    }
+    if (i < kSlotAhead || i - kSlotAhead >= n) continue;
+    const Sought& one = sought[i - kSlotAhead];
+    if (!one.possible) continue;
+    const Slot& slot = slots_[Probe(
+        std::string_view(upper).substr(one.start, one.length), one.hash)];
+    if (slot.area != 0) (*found)[i - kSlotAhead] = &areas_[slot.area - 1];
+  }
 }
 
 std::uint8_t GEchoGroupOf(const GEchoAreaIndex& index,

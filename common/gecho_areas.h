@@ -84,24 +84,31 @@ class GEchoAreaIndex {
   // The matching area, or nullptr when GEcho has none.
   const GEchoArea* Find(std::string_view echo_tag) const;
 
+  // Find of every echotag, into found[i]: the memory the lookups need is
+  // asked for ahead of use, so their waits on it overlap.
+  void FindAll(const std::vector<std::string_view>& echo_tags,
+               std::vector<const GEchoArea*>* found) const;
+
  private:
+  // A slot names its area and where its upper-cased tag lies, so that a
+  // lookup reads the slot and the tag and nothing else.
   struct Slot {
     std::uint32_t hash = 0;
     std::uint32_t area = 0;  // index + 1; 0 for an empty slot
+    std::uint32_t tag_start = 0;
+    std::uint32_t tag_length = 0;
   };
 
   static std::uint32_t Hash(std::string_view upper_tag);
-  std::string_view UpperTag(std::uint32_t area) const {
-    return std::string_view(tags_).substr(starts_[area],
-                                          starts_[area + 1] - starts_[area]);
+  std::string_view SlotTag(const Slot& slot) const {
+    return std::string_view(tags_).substr(slot.tag_start, slot.tag_length);
   }
   // The slot holding the tag, or the empty slot where it would go.
   std::size_t Probe(std::string_view upper_tag, std::uint32_t hash) const;
 
   const GEchoAreaList& areas_;
-  std::string tags_;
-  std::vector<std::size_t> starts_;  // of each area's tag, then the end
-  std::vector<Slot> slots_;          // a power of two, at most half full
+  std::string tags_;         // every upper-cased tag, one after another
+  std::vector<Slot> slots_;  // a power of two, at most half full
   std::size_t mask_ = 0;
 };
 

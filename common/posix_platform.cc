@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -496,6 +497,15 @@ Status PosixFileSystem::TryLock(const std::string& path,
   }
   *lock = std::make_unique<PosixFileLock>(fd);
   return Status::Ok();
+}
+
+// ---------------------------------------------------------------- memory
+
+void KeepFreedMemory() {
+  // Blocks of up to 64 MiB come from the heap, which is not trimmed below
+  // 128 MiB of free space: the buffers of a run stay mapped while it runs.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
 // ---------------------------------------------------------------- clock

@@ -81,6 +81,12 @@ class PosixFileSystem : public FileSystem {
   std::string base_dir_;
 };
 
+// Keeps memory the program frees for its next use instead of giving it
+// back to the system: the large buffers of one pass or bulletin are then
+// reused by the next rather than mapped and faulted in again. Called once,
+// first thing in main.
+void KeepFreedMemory();
+
 // The local date and time of the system clock.
 class SystemClock : public Clock {
  public:

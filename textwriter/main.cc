@@ -7,6 +7,7 @@
 #include "textwriter/text_driver.h"
 
 int main(int argc, char** argv) {
+  torv::KeepFreedMemory();
   torv::PosixSignals signals;
   torv::PosixConsole console(torv::DetectConsoleMode());
   torv::PosixFileSystem files;

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/cp437.h"
+#include "common/gecho_areas.h"
 #include "common/program.h"
 #include "common/replacement.h"
 #include "common/status.h"
 #include "common/torv_dat.h"
-#include "common/gecho_areas.h"
 
 namespace torv {
 namespace {
@@ -48,18 +50,33 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
   const std::string of_n = " of " + std::to_string(reader.whole_records() - 1);
   console.StartProgress(std::string(kBullet) + "Processing Area: ");
   std::uint64_t records_read = 0;
-  std::size_t at = kRecordSize;  // the header is written already
+  std::size_t first = kRecordSize;  // the header is written already
+  std::vector<TorvRecord> records;
+  std::vector<std::string_view> tags;
+  std::vector<const GEchoArea*> found;
   for (;;) {
     records_read += block.size() / kRecordSize;
-    for (; at < block.size(); at += kRecordSize) {
-      TorvRecord record(std::string_view(block).substr(at, kRecordSize));
-      const std::string_view echo_tag = record.EchoTagView();
+    records.clear();
+    tags.clear();
+    for (std::size_t at = first; at < block.size(); at += kRecordSize) {
+      records.emplace_back(std::string_view(block).substr(at, kRecordSize));
+    }
+    for (const TorvRecord& record : records) {
+      tags.push_back(record.EchoTagView());
+    }
+    // A block's echotags are looked up together, which is quicker.
+    index.FindAll(tags, &found);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      TorvRecord& record = records[i];
       if (kind == PassKind::kGroup) {
-        const std::uint8_t group = GEchoGroupOf(index, echo_tag);
+        // GEcho not knowing the area, or knowing it with group 254, drops it.
+        const std::uint8_t group =
+            found[i] == nullptr ? kNoGEchoGroup : found[i]->group;
         if (group == kNoGEchoGroup) continue;
         record.SetGroup(static_cast<char>(group));
       } else {
-        record.SetPassthru(GEchoPassthruOf(index, echo_tag));
+        // An area GEcho does not know is passthru.
+        record.SetPassthru(found[i] == nullptr ? 1 : found[i]->passthru);
       }
       scratch.Write(record.bytes());
     }
@@ -69,7 +86,7 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
     StopIfSignalled(platform.signals);
     Check(reader.Next(&block));
     if (block.empty()) break;
-    at = 0;
+    first = 0;
   }
   std::string piece;
   Check(reader.ReadTrailingPiece(&piece));

@@ -6,6 +6,7 @@
 #include "utility/util_driver.h"
 
 int main(int argc, char** argv) {
+  torv::KeepFreedMemory();
   torv::PosixSignals signals;
   torv::PosixConsole console(torv::DetectConsoleMode());
   torv::PosixFileSystem files;

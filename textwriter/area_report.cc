@@ -52,7 +52,9 @@ class Listing {
   void WriteSectionHeading(std::string_view title, bool first);
   void WriteColumnHeading();
   void WriteSection(bool passthru_section);
-  void WriteRow(const ListedArea& area, bool passthru_class);
+  void WriteRow(std::size_t index, bool passthru_class);
+  // Writes the numbers of the area's row, and gives their end.
+  char* PutNumbers(char* at, const ListedArea& area) const;
 
   ReportFile& file_;
   const AreaListing& listing_;
@@ -122,7 +124,8 @@ void Listing::WriteColumnHeading() {
 
 void Listing::WriteSection(bool passthru_section) {
   const auto period = static_cast<std::size_t>(listing_.period);
-  for (const ListedArea& area : listing_.areas) {
+  for (std::size_t i = 0; i < listing_.areas.size(); ++i) {
+    const ListedArea& area = listing_.areas[i];
     const bool in_section = passthru_section
                                 ? area.passthru == 1
                                 : area.passthru == 0 || settings_.one_report;
@@ -132,12 +135,13 @@ void Listing::WriteSection(bool passthru_section) {
       continue;
     }
     // A passthru area in the first section (ONE_REPORT) counts as passthru.
-    WriteRow(area, passthru_section || area.passthru == 1);
+    WriteRow(i, passthru_section || area.passthru == 1);
     EndTableRow(file_, [this] { WriteColumnHeading(); });
   }
 }
 
-void Listing::WriteRow(const ListedArea& area, bool passthru_class) {
+void Listing::WriteRow(std::size_t index, bool passthru_class) {
+  const ListedArea& area = listing_.areas[index];
   const auto period = static_cast<std::size_t>(listing_.period);
   const std::int32_t messages = area.messages[period];
   const std::int32_t dupes = area.dupes[period];
@@ -166,16 +170,47 @@ void Listing::WriteRow(const ListedArea& area, bool passthru_class) {
     row.Colour(kColourLightGreen);
   }
   row.PadRight(area.EchoTag(), kEchoTagWidth);
-  row.Colour(kColourLightMagenta).Char(' ').LongPadLeft(messages, 8);
-  row.Repeat(' ', 5).LongPadLeft(dupes, 5);
-  if (long_) {
-    row.Text("  ").Real(PerDay(messages, listing_.day_count), 8, 2);
-    row.Char(' ').Real(PerDay(dupes, listing_.day_count), 9, 2);
+  row.Colour(kColourLightMagenta);
+  auto make = [&](char* at) { return PutNumbers(at, area); };
+  if (listing_.numbers != nullptr) {
+    row.Text(listing_.numbers->Get(index, make));
+  } else {
+    char text[RowNumbers::kMaxLength];
+    row.Text(
+        std::string_view(text, static_cast<std::size_t>(make(text) - text)));
   }
   row.End();
 }
 
+char* Listing::PutNumbers(char* at, const ListedArea& area) const {
+  const auto period = static_cast<std::size_t>(listing_.period);
+  const std::int32_t messages = area.messages[period];
+  const std::int32_t dupes = area.dupes[period];
+  *at++ = ' ';
+  at = PutLongPadLeft(at, messages, 8);
+  at = PutRepeated(at, ' ', 5);
+  at = PutLongPadLeft(at, dupes, 5);
+  if (long_) {
+    at = PutText(at, "  ");
+    at = PutReal(at, PerDay(messages, listing_.day_count), 8, 2);
+    *at++ = ' ';
+    at = PutReal(at, PerDay(dupes, listing_.day_count), 9, 2);
+  }
+  return at;
+}
+
 }  // namespace
+
+void RowNumbers::Prepare(ReportPeriod period, std::uint16_t day_count,
+                         std::size_t area_count) {
+  if (period == period_ && day_count == day_count_ &&
+      area_count == entries_.size()) {
+    return;
+  }
+  period_ = period;
+  day_count_ = day_count;
+  entries_.assign(area_count, Entry{});
+}
 
 bool IsLongPeriod(ReportPeriod period) {
   return period == kPeriodTotal || period == kPeriodMonthly ||
@@ -201,6 +236,10 @@ void MarkSelectableAreas(std::vector<ListedArea>& areas,
 ReportTotals WriteAreaListing(ReportFile& file, const AreaListing& listing,
                               const ListingSettings& settings,
                               std::string_view program_title, Clock& clock) {
+  if (listing.numbers != nullptr) {
+    listing.numbers->Prepare(listing.period, listing.day_count,
+                             listing.areas.size());
+  }
   return Listing(file, listing, settings, clock).Write(program_title);
 }
 

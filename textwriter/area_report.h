@@ -42,6 +42,42 @@ ListingSettings ListingSettingsOf(const ProgramConfig& config);
 void MarkSelectableAreas(std::vector<ListedArea>& areas,
                          const ListingSettings& settings);
 
+// The numbers that end the area rows of one period (messages, dupes and,
+// for the long periods, the per-day values): the same text in every
+// flavour, so made for the first bulletin of a period and copied into the
+// other two.
+class RowNumbers {
+ public:
+  // The longest such text: numbers that overflow their columns.
+  static constexpr std::size_t kMaxLength = 63;
+
+  // Forgets what it holds unless it was made for the same period, day
+  // count and number of areas.
+  void Prepare(ReportPeriod period, std::uint16_t day_count,
+               std::size_t area_count);
+  // The text of area i, made by `make` (which writes at most kMaxLength
+  // bytes and returns the end) the first time it is asked for.
+  template <typename Make>
+  std::string_view Get(std::size_t i, Make&& make) {
+    Entry& entry = entries_[i];
+    if (!entry.made) {
+      entry.length = static_cast<std::uint8_t>(make(entry.text) - entry.text);
+      entry.made = true;
+    }
+    return std::string_view(entry.text, entry.length);
+  }
+
+ private:
+  struct Entry {
+    char text[kMaxLength];
+    std::uint8_t length = 0;
+    bool made = false;
+  };
+  ReportPeriod period_ = kPeriodTotal;
+  std::uint16_t day_count_ = 0;
+  std::vector<Entry> entries_;
+};
+
 // The areas of one period.
 struct AreaListing {
   ReportPeriod period;
@@ -49,6 +85,8 @@ struct AreaListing {
   DayNumber today;
   std::uint16_t day_count;               // PeriodDayCount
   const std::vector<ListedArea>& areas;  // marked selectable
+  // Kept across the bulletins of a run; none: every row makes its own.
+  RowNumbers* numbers = nullptr;
 };
 
 // Writes the title block, centred under `program_title`, and the listing;

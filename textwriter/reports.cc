@@ -48,8 +48,8 @@ void WriteBulletin(ReportFile& file, ReportPeriod period,
     file.Write(ClearScreenCode(file.flavour()));
   }
 
-  const AreaListing listing{period, start_date, today, day_count,
-                            source.stats.areas};
+  const AreaListing listing{period,    start_date,         today,
+                            day_count, source.stats.areas, source.numbers};
   const ReportTotals totals = WriteAreaListing(
       file, listing, ListingSettingsOf(config), source.program_title, clock);
 

@@ -10,6 +10,7 @@
 #include "common/periods.h"
 #include "common/platform.h"
 #include "common/program.h"
+#include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/report_file.h"
 
@@ -21,6 +22,8 @@ struct BulletinSource {
   const ProgramConfig& config;
   const GroupNames& group_names;
   std::string_view program_title;  // centred in the banner line
+  // Row numbers kept from one bulletin of a period to the next; optional.
+  RowNumbers* numbers = nullptr;
 };
 
 // The line that announces a bulletin ("Creating Daily Ansi Report "),

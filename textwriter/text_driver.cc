@@ -74,8 +74,9 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
 
   if (write_area) {
     MarkSelectableAreas(stats.areas, ListingSettingsOf(run.config));
+    RowNumbers numbers;
     const BulletinSource source{stats, run.config, run.setup.group_names,
-                                identity.title};
+                                identity.title, &numbers};
     for (const DispatchRow& row : kDispatchTable) {
       if (run.config.report_files.Get(row.period, row.flavour).empty()) {
         continue;

@@ -112,8 +112,9 @@ RecordReader::RecordReader(File& file, std::uint64_t size, std::uint64_t first)
 
 Status RecordReader::ReadExactly(std::size_t n, std::string* out) {
   if (!positioned_) {
+    // Failing to get to the records is failing to read them.
     Status status = file_.Seek(next_ * kRecordSize);
-    if (!status.ok()) return status;
+    if (!status.ok()) return Status::Error(kDosReadFault, status.file());
     positioned_ = true;
   }
   Status status = file_.Read(n, out);

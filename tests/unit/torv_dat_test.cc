@@ -257,9 +257,12 @@ TEST_F(RecordReaderTest, ShortAndFailingReadsAreReadFaults) {
     std::string block;
     EXPECT_EQ(reader.Next(&block).code(), kDosReadFault);
   }
+  // A failed seek is a read fault whatever the system said of it.
   testing::FaultyFileSystem faulty(files_);
   for (testing::FsOp op : {testing::FsOp::kSeek, testing::FsOp::kRead}) {
-    faulty.FailOn(op, faulty.Count(op) + 1, kDosReadFault);
+    faulty.FailOn(
+        op, faulty.Count(op) + 1,
+        op == testing::FsOp::kSeek ? kDosOtherFailure : kDosReadFault);
     std::unique_ptr<File> file;
     ASSERT_TRUE(faulty.Open("TORV.DAT", OpenMode::kRead, &file).ok());
     RecordReader reader(*file, bytes.size(), 0);

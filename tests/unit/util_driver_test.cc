@@ -258,7 +258,12 @@ TEST(UtilDriverFaultTest, EveryPassOperationFailingLeavesAWholeDatabase) {
 
       const bool areafile_open =
           op == FsOp::kOpen && EndsWith(file, "AREAFILE.GE");
-      EXPECT_EQ(RunTorvUtil(args, platform), areafile_open ? 255 : code);
+      // Failing to get to the records of TORV.DAT is failing to read them.
+      const bool database_seek =
+          op == FsOp::kSeek && EndsWith(file, "TORV.DAT");
+      EXPECT_EQ(RunTorvUtil(args, platform), areafile_open   ? 255
+                                             : database_seek ? kDosReadFault
+                                                             : code);
       EXPECT_EQ(console.failures().size(), areafile_open ? 0u : 1u);
       EXPECT_EQ(console.text().find(kDoneLine), std::string::npos);
       EXPECT_EQ(dir.Read("torv.log").find(LogEnd()), std::string::npos);

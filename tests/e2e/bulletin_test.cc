@@ -54,7 +54,8 @@ AreaRecord Area(const std::string& tag, char group, std::uint16_t number,
   return MakeArea(Dated(spec));
 }
 
-// The two areas of the worked examples.
+// The two areas of the Example BBS bulletins (golden bulletin_total.* and
+// bulletin_today.*).
 std::vector<AreaRecord> ExampleAreas() {
   return {Area("SYSOP.CHAT", 'A', 1, 0,
                {{kPeriodTotal, 843, 12}, {kPeriodDaily, 27, 0}}),
@@ -173,8 +174,8 @@ TEST_P(BulletinTest, FilesMatchTheirGoldens) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, BulletinTest,
     ::testing::Values(
-        // The worked examples: Total with a period begun on 10 March 1992
-        // and Daily, two non-passthru areas.
+        // The Example BBS bulletins: Total with a period begun on 10 March
+        // 1992 and Daily, two non-passthru areas.
         BulletinCase{"Examples",
                      Data::kExample,
                      {"GROUPS AB"},

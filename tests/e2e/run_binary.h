@@ -14,7 +14,7 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// The moment of the worked examples: Tuesday 15 December 1992, 15:07:09.
+// The moment of the golden bulletins: Tuesday 15 December 1992, 15:07:09.
 inline constexpr char kExampleMoment[] = "1992-12-15 15:07:09";
 
 // Runs `binary` with `args` in `dir`, standard output and standard error

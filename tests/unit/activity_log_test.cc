@@ -52,7 +52,7 @@ class ActivityLogTest : public ::testing::Test {
   FixedClock clock_{1992, 12, 15, 14, 5, 9};
 };
 
-TEST_F(ActivityLogTest, WorkedExampleInEveryStyle) {
+TEST_F(ActivityLogTest, NothingToDoRunInEveryStyle) {
   for (const StyleCase& c : kStyles) {
     std::string name = "style" + std::to_string(c.style) + ".log";
     ActivityLog log = MakeLog(name, c.style);

@@ -99,7 +99,9 @@ std::string ActivityLog::MessageLine(std::string_view message) {
 }
 
 void ActivityLog::LogRunStart() {
-  if (log_file_.empty()) return;
+  if (log_file_.empty()) {
+    return;
+  }
   std::string lines;
   switch (style_) {
     case 0:
@@ -124,12 +126,16 @@ void ActivityLog::LogRunStart() {
 }
 
 void ActivityLog::LogLine(std::string_view message) {
-  if (log_file_.empty()) return;
+  if (log_file_.empty()) {
+    return;
+  }
   Append(MessageLine(message));
 }
 
 void ActivityLog::LogRunEnd() {
-  if (log_file_.empty()) return;
+  if (log_file_.empty()) {
+    return;
+  }
   Append(MessageLine(version_ + " Down."));
 }
 

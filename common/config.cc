@@ -61,26 +61,38 @@ std::string DirectoryValue(std::string_view word) {
 
 void SetGroupFlags(std::string_view value,
                    std::array<bool, kGroupCount>* flags) {
-  if (value.find('?') != std::string_view::npos) (*flags)[0] = true;
+  if (value.find('?') != std::string_view::npos) {
+    (*flags)[0] = true;
+  }
   for (char c : value) {
-    if (c == '?') continue;
+    if (c == '?') {
+      continue;
+    }
     // Letters give 1 to 26 and "@" gives 0. Any other character (a digit, a
     // national letter) falls outside the flags and is ignored.
     const int index = GroupIndex(UpperCaseChar(c));
-    if (index >= 0 && index < kGroupCount) (*flags)[index] = true;
+    if (index >= 0 && index < kGroupCount) {
+      (*flags)[index] = true;
+    }
   }
 }
 
 // A whole number of at most `max` written in decimal digits only; nullopt
 // for anything else, which leaves the setting as it was.
 std::optional<int> Count(std::string_view word, int max) {
-  if (word.empty() || word.size() > 9) return std::nullopt;
+  if (word.empty() || word.size() > 9) {
+    return std::nullopt;
+  }
   int value = 0;
   for (char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
     value = value * 10 + (c - '0');
   }
-  if (value > max) return std::nullopt;
+  if (value > max) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -92,14 +104,20 @@ constexpr int kMaxDupeDays = 3650;
 void ExcludeList::Add(std::string_view echotag) {
   std::string name = CapText(UpperCaseText(echotag), kMaxEntryLength);
   auto it = std::lower_bound(entries_.begin(), entries_.end(), name);
-  if (it != entries_.end() && *it == name) return;
+  if (it != entries_.end() && *it == name) {
+    return;
+  }
   entries_.insert(it, std::move(name));
 }
 
 bool ExcludeList::IsExcluded(std::string_view echotag) const {
-  if (entries_.empty()) return false;
+  if (entries_.empty()) {
+    return false;
+  }
   // An entry is at most kMaxEntryLength long, so a longer tag matches none.
-  if (echotag.size() > kMaxEntryLength) return false;
+  if (echotag.size() > kMaxEntryLength) {
+    return false;
+  }
   char upper[kMaxEntryLength];
   for (std::size_t i = 0; i < echotag.size(); ++i) {
     upper[i] = UpperCaseChar(echotag[i]);
@@ -132,7 +150,9 @@ void ApplyConfigLine(std::string_view line, ProgramKind kind,
   } else if (keyword == "DUPE_DAYS" && kind == ProgramKind::kCounter) {
     config->dupe_days = Count(word2, kMaxDupeDays).value_or(config->dupe_days);
   }
-  if (kind != ProgramKind::kTextWriter) return;
+  if (kind != ProgramKind::kTextWriter) {
+    return;
+  }
 
   if (keyword == "BBSNAME") {
     config->bbs_name = CapText(rest_of_line, kName);
@@ -172,10 +192,14 @@ Status ReadConfig(FileSystem& files, const std::string& file_name,
                   ProgramKind kind, ProgramConfig* config) {
   std::unique_ptr<File> file;
   Status opened = files.Open(file_name, OpenMode::kRead, &file);
-  if (!opened.ok()) return opened;
+  if (!opened.ok()) {
+    return opened;
+  }
   TextFileReader reader(*file);
   std::string line;
-  while (reader.ReadLine(&line)) ApplyConfigLine(line, kind, config);
+  while (reader.ReadLine(&line)) {
+    ApplyConfigLine(line, kind, config);
+  }
   Check(file->Close());
   return Status::Ok();
 }

@@ -53,8 +53,9 @@ void AppendUtf8(char32_t cp, std::string* out) {
 
 // "a" to "z" and the table; every other byte stays as it is.
 constexpr unsigned char UpperCaseOf(unsigned char byte) {
-  if (byte >= 'a' && byte <= 'z')
+  if (byte >= 'a' && byte <= 'z') {
     return static_cast<unsigned char>(byte - 'a' + 'A');
+  }
   if (byte >= kUpperCaseTableFirst &&
       static_cast<std::size_t>(byte - kUpperCaseTableFirst) <
           std::size(kUpperCaseTable)) {
@@ -79,7 +80,9 @@ const std::array<unsigned char, 256> kUpperCaseBytes = UpperCaseBytes();
 
 std::string UpperCaseText(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) c = UpperCaseChar(c);
+  for (char& c : upper) {
+    c = UpperCaseChar(c);
+  }
   return upper;
 }
 

@@ -45,7 +45,9 @@ class WindowReader {
 
  private:
   std::string_view Within(std::uint64_t position, std::size_t n) const {
-    if (position - start_ >= window_.size()) return {};
+    if (position - start_ >= window_.size()) {
+      return {};
+    }
     return std::string_view(window_).substr(
         static_cast<std::size_t>(position - start_), n);
   }
@@ -63,13 +65,17 @@ constexpr std::string_view kBadHeader = "Error reading AREAFILE header";
 bool ReadAreas(File& file, GEchoAreaList* areas) {
   std::string header;
   Check(file.Read(kAreaFileHeaderSize, &header));
-  if (header.size() < kAreaFileHeaderSize) return false;
+  if (header.size() < kAreaFileHeaderSize) {
+    return false;
+  }
   const std::uint16_t header_size = DecodeFixed16(header.data());
   const std::uint16_t record_size = DecodeFixed16(header.data() + 2);
   const std::uint16_t entry_size = DecodeFixed16(header.data() + 4);
   // The stride is a 16-bit sum: a large EntrySize wraps it.
   const auto stride = static_cast<std::uint16_t>(record_size + 9 * entry_size);
-  if (stride == 0) return false;
+  if (stride == 0) {
+    return false;
+  }
 
   // Room for the areas the file's size promises, up to a sane number; a
   // file of many more (a tiny stride) grows the list as it goes.
@@ -82,10 +88,14 @@ bool ReadAreas(File& file, GEchoAreaList* areas) {
   WindowReader window(file);
   for (std::uint64_t position = header_size;; position += stride) {
     const std::string_view record = window.Bytes(position, kAreaRecordReadSize);
-    if (record.size() < kAreaRecordReadSize) break;
+    if (record.size() < kAreaRecordReadSize) {
+      break;
+    }
     const std::uint16_t options =
         DecodeFixed16(record.data() + kAreaOptionsOffset);
-    if (options & kAreaOptionLeftOutBit) continue;
+    if (options & kAreaOptionLeftOutBit) {
+      continue;
+    }
     GEchoArea& area = areas->emplace_back();
     area.echo_tag = CopyZeroTerminated(record, kGEchoEchoTagLength);
     area.group = static_cast<std::uint8_t>(record[kAreaGroupOffset]);
@@ -105,7 +115,9 @@ GEchoAreaList ReadGEchoAreaFile(FileSystem& files, Console& console,
     FailAreaFile(console, "Unable to open " + name);
   }
   GEchoAreaList areas;
-  if (!ReadAreas(*file, &areas)) FailAreaFile(console, kBadHeader);
+  if (!ReadAreas(*file, &areas)) {
+    FailAreaFile(console, kBadHeader);
+  }
   return areas;
 }
 
@@ -138,10 +150,14 @@ GEchoAreaList ReadOptionalGEchoAreaFile(FileSystem& files,
 
 GEchoAreaIndex::GEchoAreaIndex(const GEchoAreaList& areas) : areas_(areas) {
   std::size_t total = 0;
-  for (const GEchoArea& area : areas) total += area.echo_tag.size();
+  for (const GEchoArea& area : areas) {
+    total += area.echo_tag.size();
+  }
   tags_.resize(total);
   std::size_t size = 16;
-  while (size < 2 * areas.size()) size *= 2;
+  while (size < 2 * areas.size()) {
+    size *= 2;
+  }
   slots_.resize(size);
   mask_ = size - 1;
   std::size_t start = 0;
@@ -184,7 +200,9 @@ std::size_t GEchoAreaIndex::Probe(std::string_view upper_tag,
 const GEchoArea* GEchoAreaIndex::Find(std::string_view echo_tag) const {
   // GEcho's tags are cut to 50 characters, so a longer one matches none.
   char upper[kGEchoEchoTagLength];
-  if (echo_tag.size() > sizeof upper) return nullptr;
+  if (echo_tag.size() > sizeof upper) {
+    return nullptr;
+  }
   for (std::size_t i = 0; i < echo_tag.size(); ++i) {
     upper[i] = UpperCaseChar(echo_tag[i]);
   }
@@ -210,8 +228,12 @@ void GEchoAreaIndex::FindAll(const std::vector<std::string_view>& echo_tags,
     Sought& one = sought.emplace_back();
     one.start = upper.size();
     one.possible = tag.size() <= kGEchoEchoTagLength;
-    if (!one.possible) continue;
-    for (char c : tag) upper.push_back(UpperCaseChar(c));
+    if (!one.possible) {
+      continue;
+    }
+    for (char c : tag) {
+      upper.push_back(UpperCaseChar(c));
+    }
     one.length = tag.size();
     one.hash = Hash(std::string_view(upper).substr(one.start, one.length));
   }
@@ -222,17 +244,25 @@ void GEchoAreaIndex::FindAll(const std::vector<std::string_view>& echo_tags,
   const std::size_t n = sought.size();
   found->assign(n, nullptr);
   for (std::size_t i = 0; i < n + kSlotAhead; ++i) {
-    if (i < n) __builtin_prefetch(&slots_[sought[i].hash & mask_]);
+    if (i < n) {
+      __builtin_prefetch(&slots_[sought[i].hash & mask_]);
+    }
     if (i >= kTagAhead && i - kTagAhead < n) {
       const Slot& slot = slots_[sought[i - kTagAhead].hash & mask_];
       __builtin_prefetch(tags_.data() + slot.tag_start);
     }
-    if (i < kSlotAhead || i - kSlotAhead >= n) continue;
+    if (i < kSlotAhead || i - kSlotAhead >= n) {
+      continue;
+    }
     const Sought& one = sought[i - kSlotAhead];
-    if (!one.possible) continue;
+    if (!one.possible) {
+      continue;
+    }
     const Slot& slot = slots_[Probe(
         std::string_view(upper).substr(one.start, one.length), one.hash)];
-    if (slot.area != 0) (*found)[i - kSlotAhead] = &areas_[slot.area - 1];
+    if (slot.area != 0) {
+      (*found)[i - kSlotAhead] = &areas_[slot.area - 1];
+    }
   }
 }
 

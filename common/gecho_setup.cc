@@ -38,7 +38,9 @@ GEchoSetup ReadGEchoSetup(FileSystem& files, Console& console,
   std::string chunk;
   while (buffer.size() < kSetupGeSize) {
     Check(file->Read(kSetupGeSize - buffer.size(), &chunk));
-    if (chunk.empty()) break;
+    if (chunk.empty()) {
+      break;
+    }
     buffer += chunk;
   }
   if (buffer.size() < kSetupGeSize) {

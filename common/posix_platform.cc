@@ -27,7 +27,9 @@ bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -62,7 +64,9 @@ PosixConsole::~PosixConsole() {
 void PosixConsole::Emit(std::string_view bytes) { buffer_.append(bytes); }
 
 void PosixConsole::Flush() {
-  if (buffer_.empty()) return;
+  if (buffer_.empty()) {
+    return;
+  }
   std::string pending;
   pending.swap(buffer_);
   if (!WriteAll(out_fd_, pending)) {
@@ -72,7 +76,9 @@ void PosixConsole::Flush() {
 }
 
 void PosixConsole::Write(std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty()) {
+    return;
+  }
   if (mode_.colour && shown_colour_ != colour_) {
     if (colour_ == kTerminalDefaultColour) {
       Emit("\x1b[0m");
@@ -85,7 +91,9 @@ void PosixConsole::Write(std::string_view text) {
     shown_colour_ = colour_;
   }
   Emit(Cp437ToUtf8(text));
-  if (text.find('\n') != std::string_view::npos) Flush();
+  if (text.find('\n') != std::string_view::npos) {
+    Flush();
+  }
 }
 
 void PosixConsole::SetColour(int colour) {
@@ -101,7 +109,9 @@ void PosixConsole::SetColour(int colour) {
 }
 
 void PosixConsole::ClearScreen() {
-  if (!mode_.terminal) return;
+  if (!mode_.terminal) {
+    return;
+  }
   Emit("\x1b[2J\x1b[H");
   Flush();
 }
@@ -126,7 +136,9 @@ void PosixConsole::DrawProgress() {
 
 void PosixConsole::UpdateProgress(std::string_view counter) {
   progress_counter_ = std::string(counter);
-  if (!mode_.terminal) return;
+  if (!mode_.terminal) {
+    return;
+  }
   // Redraw at a bounded rate; a terminal cannot show more anyway.
   if (std::chrono::steady_clock::now() - last_draw_ >=
       std::chrono::milliseconds(50)) {
@@ -165,8 +177,12 @@ bool IsDirectory(const std::string& path) {
 
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  if (slash == 0) {
+    return "/";
+  }
   return path.substr(0, slash);
 }
 
@@ -205,21 +221,29 @@ class PosixFile : public File {
   PosixFile(int fd, std::string name, std::string host_path)
       : fd_(fd), name_(std::move(name)), host_path_(std::move(host_path)) {}
   ~PosixFile() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
   }
 
   Status Read(std::size_t n, std::string* out) override {
     // Grown only when too small: a buffer read into again and again is
     // not filled with zeros each time first.
-    if (out->size() < n) out->resize(n);
+    if (out->size() < n) {
+      out->resize(n);
+    }
     std::size_t got = 0;
     while (got < n) {
       ssize_t r = ::read(fd_, out->data() + got, n - got);
       if (r < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+          continue;
+        }
         return Error(errno, false);
       }
-      if (r == 0) break;
+      if (r == 0) {
+        break;
+      }
       got += static_cast<std::size_t>(r);
     }
     out->resize(got);
@@ -230,7 +254,9 @@ class PosixFile : public File {
     while (!data.empty()) {
       ssize_t w = ::write(fd_, data.data(), data.size());
       if (w < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+          continue;
+        }
         return Error(errno, true);
       }
       data.remove_prefix(static_cast<std::size_t>(w));
@@ -247,20 +273,26 @@ class PosixFile : public File {
 
   Status Size(std::uint64_t* size) override {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return Error(errno, false);
+    if (::fstat(fd_, &st) != 0) {
+      return Error(errno, false);
+    }
     *size = static_cast<std::uint64_t>(st.st_size);
     return Status::Ok();
   }
 
   Status Sync() override {
-    if (::fsync(fd_) != 0) return Error(errno, true);
+    if (::fsync(fd_) != 0) {
+      return Error(errno, true);
+    }
     return Status::Ok();
   }
 
   Status Close() override {
     int fd = fd_;
     fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0) return Error(errno, true);
+    if (fd >= 0 && ::close(fd) != 0) {
+      return Error(errno, true);
+    }
     return Status::Ok();
   }
 
@@ -275,12 +307,16 @@ class PosixFile : public File {
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
     auto lower = [](char c) {
       return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (lower(a[i]) != lower(b[i])) {
+      return false;
+    }
   }
   return true;
 }
@@ -290,7 +326,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 std::string FindEntryIgnoringCase(const std::string& dir,
                                   const std::string& name) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return "";
+  if (d == nullptr) {
+    return "";
+  }
   std::vector<std::string> matches;
   while (dirent* entry = ::readdir(d)) {
     if (EqualsIgnoringCase(entry->d_name, name)) {
@@ -298,7 +336,9 @@ std::string FindEntryIgnoringCase(const std::string& dir,
     }
   }
   ::closedir(d);
-  if (matches.empty()) return "";
+  if (matches.empty()) {
+    return "";
+  }
   return *std::min_element(matches.begin(), matches.end());
 }
 
@@ -319,10 +359,14 @@ std::string FollowLinks(std::string path) {
   const std::string start = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      return path;
+    }
     std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return start;
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+      return start;
+    }
     target.resize(static_cast<std::size_t>(n));
     path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
   }
@@ -349,31 +393,43 @@ std::string PosixFileSystem::Resolve(const std::string& path) const {
   if (!p.empty() && p[0] != '/' && !base_dir_.empty()) {
     p = base_dir_ + "/" + p;
   }
-  if (p.empty() || PathExists(p)) return p;
+  if (p.empty() || PathExists(p)) {
+    return p;
+  }
 
   // Walk the components, replacing each missing one by its case variant.
   std::string resolved = p[0] == '/' ? "/" : "";
   std::size_t pos = p[0] == '/' ? 1 : 0;
   while (pos <= p.size()) {
     std::size_t slash = p.find('/', pos);
-    if (slash == std::string::npos) slash = p.size();
+    if (slash == std::string::npos) {
+      slash = p.size();
+    }
     std::string component = p.substr(pos, slash - pos);
     pos = slash + 1;
-    if (component.empty()) continue;
+    if (component.empty()) {
+      continue;
+    }
     std::string candidate = resolved + component;
     if (!PathExists(candidate) && component != "." && component != "..") {
       std::string found = FindEntryIgnoringCase(resolved, component);
-      if (!found.empty()) candidate = resolved + found;
+      if (!found.empty()) {
+        candidate = resolved + found;
+      }
     }
     resolved = candidate;
-    if (slash < p.size()) resolved += "/";
+    if (slash < p.size()) {
+      resolved += "/";
+    }
   }
   return resolved;
 }
 
 Status PosixFileSystem::Open(const std::string& path, OpenMode mode,
                              std::unique_ptr<File>* file) {
-  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  if (!IsHostName(path)) {
+    return Status::Error(kDosOtherFailure, path);
+  }
   std::string host = Resolve(path);
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -405,13 +461,17 @@ Status PosixFileSystem::Open(const std::string& path, OpenMode mode,
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) {
-  if (path.empty() || !IsHostName(path)) return false;
+  if (path.empty() || !IsHostName(path)) {
+    return false;
+  }
   struct stat st {};
   return ::stat(Resolve(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 Status PosixFileSystem::Delete(const std::string& path) {
-  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  if (!IsHostName(path)) {
+    return Status::Error(kDosOtherFailure, path);
+  }
   std::string host = Resolve(path);
   if (::unlink(host.c_str()) != 0) {
     return Status::Error(DosCodeFor(errno, host, true), path);
@@ -421,8 +481,12 @@ Status PosixFileSystem::Delete(const std::string& path) {
 
 Status PosixFileSystem::Replace(const std::string& from,
                                 const std::string& to) {
-  if (!IsHostName(from)) return Status::Error(kDosOtherFailure, from);
-  if (!IsHostName(to)) return Status::Error(kDosOtherFailure, to);
+  if (!IsHostName(from)) {
+    return Status::Error(kDosOtherFailure, from);
+  }
+  if (!IsHostName(to)) {
+    return Status::Error(kDosOtherFailure, to);
+  }
   std::string host_from = Resolve(from);
   // A link stays: the file it points to is the one replaced.
   std::string host_to = FollowLinks(Resolve(to));
@@ -440,34 +504,49 @@ Status PosixFileSystem::Replace(const std::string& from,
 Status PosixFileSystem::ListDirectory(const std::string& path,
                                       std::vector<std::string>* names) {
   names->clear();
-  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  if (!IsHostName(path)) {
+    return Status::Error(kDosOtherFailure, path);
+  }
   const std::string host = Resolve(path);
   DIR* dir = ::opendir(host.empty() ? "." : host.c_str());
-  if (dir == nullptr)
+  if (dir == nullptr) {
     return Status::Error(DosCodeFor(errno, host, false), path);
+  }
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
+    if (entry == nullptr) {
+      break;
+    }
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names->emplace_back(name);
+    if (name != "." && name != "..") {
+      names->emplace_back(name);
+    }
   }
   const int err = errno;
   ::closedir(dir);
-  if (err != 0) return Status::Error(DosCodeFor(err, host, false), path);
+  if (err != 0) {
+    return Status::Error(DosCodeFor(err, host, false), path);
+  }
   return Status::Ok();
 }
 
 Status PosixFileSystem::SyncDirectory(const std::string& path) {
-  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  if (!IsHostName(path)) {
+    return Status::Error(kDosOtherFailure, path);
+  }
   const std::string host = FollowLinks(Resolve(path));
   const int dir =
       ::open(DirectoryOf(host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return Status::Error(DosCodeFor(errno, host, true), path);
+  if (dir < 0) {
+    return Status::Error(DosCodeFor(errno, host, true), path);
+  }
   const int synced = ::fsync(dir);
   const int err = errno;
   ::close(dir);
-  if (synced != 0) return Status::Error(DosCodeFor(err, host, true), path);
+  if (synced != 0) {
+    return Status::Error(DosCodeFor(err, host, true), path);
+  }
   return Status::Ok();
 }
 
@@ -476,20 +555,28 @@ std::string PosixFileSystem::SiblingPath(const std::string& path,
   if (IsHostName(path)) {
     const std::string host = Resolve(path);
     const std::string real = FollowLinks(host);
-    if (real != host) return DirectoryOf(real) + "/" + std::string(leaf);
+    if (real != host) {
+      return DirectoryOf(real) + "/" + std::string(leaf);
+    }
   }
   return NameBeside(path, leaf);
 }
 
 Status PosixFileSystem::TryLock(const std::string& path,
                                 std::unique_ptr<FileLock>* lock) {
-  if (!IsHostName(path)) return Status::Error(kDosOtherFailure, path);
+  if (!IsHostName(path)) {
+    return Status::Error(kDosOtherFailure, path);
+  }
   const std::string host = Resolve(path);
   const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::Error(DosCodeFor(errno, host, true), path);
+  if (fd < 0) {
+    return Status::Error(DosCodeFor(errno, host, true), path);
+  }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
-    if (err == EINTR) continue;
+    if (err == EINTR) {
+      continue;
+    }
     ::close(fd);
     return Status::Error(
         err == EWOULDBLOCK ? kDosSharingViolation : DosCodeFor(err, host, true),
@@ -539,7 +626,9 @@ namespace {
 volatile std::sig_atomic_t pending_signal = 0;
 
 extern "C" void NoteSignal(int signal_number) {
-  if (pending_signal == 0) pending_signal = signal_number;
+  if (pending_signal == 0) {
+    pending_signal = signal_number;
+  }
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ void StopRun(const StopContext& stop, std::string_view message,
 
 void StopIfSignalled(Signals& signals) {
   const int signal_number = signals.Pending();
-  if (signal_number != 0) throw ExitRequest(SignalStatus(signal_number));
+  if (signal_number != 0) {
+    throw ExitRequest(SignalStatus(signal_number));
+  }
 }
 
 std::string OptionWord(std::string_view argument) {
@@ -97,7 +99,9 @@ StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
   run.config_name = CapText(args[0], 80);
   for (std::size_t i = 1; i < args.size(); ++i) {
     run.option_words.push_back(OptionWord(args[i]));
-    if (run.option_words.back() == "?") ShowUsage(console, identity);
+    if (run.option_words.back() == "?") {
+      ShowUsage(console, identity);
+    }
   }
   const Status config =
       ReadConfig(platform.files, run.config_name, kind, &run.config);

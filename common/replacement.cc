@@ -13,7 +13,9 @@ Replacement::Replacement(FileSystem& files, std::string target,
       scratch_(files_.SiblingPath(target_, scratch_leaf)) {}
 
 Replacement::~Replacement() {
-  if (file_ == nullptr || committed_) return;
+  if (file_ == nullptr || committed_) {
+    return;
+  }
   file_.reset();
   // Nothing more can be done about a scratch file that will not go.
   files_.Delete(scratch_);
@@ -24,21 +26,29 @@ Status Replacement::Create() {
     // Only opened to learn that it could be written; closed unused.
     std::unique_ptr<File> in_place;
     Status status = files_.Open(target_, OpenMode::kReadWrite, &in_place);
-    if (!status.ok()) return status;
+    if (!status.ok()) {
+      return status;
+    }
   }
   Status status = files_.Open(scratch_, OpenMode::kCreate, &file_);
-  if (!status.ok()) file_.reset();
+  if (!status.ok()) {
+    file_.reset();
+  }
   return status;
 }
 
 void Replacement::WriteOut() {
-  if (size_ == 0) return;
+  if (size_ == 0) {
+    return;
+  }
   Check(file_->Write(std::string_view(buffer_.get(), size_)));
   size_ = 0;
 }
 
 void Replacement::MakeRoom(std::size_t n) {
-  if (size_ >= kWriteSize || size_ + n > capacity_) WriteOut();
+  if (size_ >= kWriteSize || size_ + n > capacity_) {
+    WriteOut();
+  }
   if (n > capacity_ || capacity_ == 0) {
     // The buffer is made once, big enough for a full piece and the room
     // asked for behind it.
@@ -49,13 +59,17 @@ void Replacement::MakeRoom(std::size_t n) {
 
 void Replacement::Finish(Durability durability) {
   WriteOut();
-  if (durability == Durability::kSynced) Check(file_->Sync());
+  if (durability == Durability::kSynced) {
+    Check(file_->Sync());
+  }
   Check(file_->Close());
   finished_ = true;
 }
 
 void Replacement::Commit(Durability durability) {
-  if (!finished_) Finish(durability);
+  if (!finished_) {
+    Finish(durability);
+  }
   Check(files_.Replace(scratch_, target_));
   committed_ = true;
   file_.reset();

@@ -39,7 +39,9 @@ void RollOver::Apply(TorvRecord& record, RecordKind kind) const {
   // day; the distance is a 16-bit day count, as it always was.
   const DateTimeSpan since_daily =
       DateTimeDistance({today_, 0}, {record.StartDate(kPeriodDaily), 0});
-  if (since_daily.days != 0) RollOverDaily(record, today_);
+  if (since_daily.days != 0) {
+    RollOverDaily(record, today_);
+  }
 
   if (DayNumberToDate(record.StartDate(kPeriodYearly)).year != date_.year) {
     RollOverYearly(record, today_);
@@ -54,7 +56,9 @@ void RollOver::Apply(TorvRecord& record, RecordKind kind) const {
   if (kind == RecordKind::kArea && month_start.year != date_.year) {
     new_month = true;
   }
-  if (new_month) RollOverMonthly(record, today_);
+  if (new_month) {
+    RollOverMonthly(record, today_);
+  }
 
   if (sunday_ && record.StartDate(kPeriodWeekly) != today_) {
     RollOverWeekly(record, today_);

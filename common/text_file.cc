@@ -16,7 +16,9 @@ TextFileReader::TextFileReader(File& file, std::size_t chunk_size)
     : file_(file), chunk_size_(chunk_size == 0 ? 1 : chunk_size) {}
 
 bool TextFileReader::Peek(char* c) {
-  if (at_end_) return false;
+  if (at_end_) {
+    return false;
+  }
   if (position_ == buffer_.size()) {
     Check(file_.Read(chunk_size_, &buffer_));
     position_ = 0;
@@ -35,16 +37,24 @@ bool TextFileReader::Peek(char* c) {
 
 bool TextFileReader::ReadLine(std::string* line) {
   char c;
-  if (!Peek(&c)) return false;
+  if (!Peek(&c)) {
+    return false;
+  }
   line->clear();
   while (Peek(&c)) {
     ++position_;
     if (c == kCarriageReturn) {
-      if (Peek(&c) && c == kLineFeed) ++position_;
+      if (Peek(&c) && c == kLineFeed) {
+        ++position_;
+      }
       break;
     }
-    if (c == kLineFeed) break;
-    if (line->size() < kMaxText) line->push_back(c);
+    if (c == kLineFeed) {
+      break;
+    }
+    if (line->size() < kMaxText) {
+      line->push_back(c);
+    }
   }
   return true;
 }

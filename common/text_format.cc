@@ -78,12 +78,16 @@ std::uint64_t ScaledDigits(double magnitude, int decimals) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased != 0) mantissa |= std::uint64_t{1} << 52;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+  }
   const int shift = (biased == 0 ? 1 : biased) - 1075;
   // Below 2^53 * 10^3 < 2^63, and the value itself below 10^12.
   std::uint64_t scaled =
       mantissa * kPow10[static_cast<std::size_t>(decimals + 1)];
-  if (shift >= 0) return scaled << shift;
+  if (shift >= 0) {
+    return scaled << shift;
+  }
   return shift <= -64 ? 0 : scaled >> -shift;
 }
 

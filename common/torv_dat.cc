@@ -114,7 +114,9 @@ Status RecordReader::ReadExactly(std::size_t n, std::string* out) {
   if (!positioned_) {
     // Failing to get to the records is failing to read them.
     Status status = file_.Seek(next_ * kRecordSize);
-    if (!status.ok()) return Status::Error(kDosReadFault, status.file());
+    if (!status.ok()) {
+      return Status::Error(kDosReadFault, status.file());
+    }
     positioned_ = true;
   }
   Status status = file_.Read(n, out);
@@ -126,19 +128,25 @@ Status RecordReader::ReadExactly(std::size_t n, std::string* out) {
 
 Status RecordReader::Next(std::string* block) {
   block->clear();
-  if (next_ >= whole_records_) return Status::Ok();
+  if (next_ >= whole_records_) {
+    return Status::Ok();
+  }
   const std::uint64_t count =
       std::min<std::uint64_t>(kBlockRecords, whole_records_ - next_);
   Status status =
       ReadExactly(static_cast<std::size_t>(count * kRecordSize), block);
-  if (status.ok()) next_ += count;
+  if (status.ok()) {
+    next_ += count;
+  }
   return status;
 }
 
 Status RecordReader::ReadTrailingPiece(std::string* piece) {
   piece->clear();
   const std::uint64_t length = size_ % kRecordSize;
-  if (length == 0 || next_ < whole_records_) return Status::Ok();
+  if (length == 0 || next_ < whole_records_) {
+    return Status::Ok();
+  }
   return ReadExactly(static_cast<std::size_t>(length), piece);
 }
 

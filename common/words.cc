@@ -11,9 +11,15 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a hexadecimal digit, or -1.
 int HexDigitValue(char c) {
-  if (IsDecimalDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (IsDecimalDigit(c)) {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
   return -1;
 }
 
@@ -23,17 +29,25 @@ int NthWordStart(int n, std::string_view text, std::string_view delimiters) {
   std::size_t position = 0;
   for (int word = 1; word <= n; ++word) {
     position = text.find_first_not_of(delimiters, position);
-    if (position == std::string_view::npos) return 0;
-    if (word == n) return static_cast<int>(position) + 1;
+    if (position == std::string_view::npos) {
+      return 0;
+    }
+    if (word == n) {
+      return static_cast<int>(position) + 1;
+    }
     position = text.find_first_of(delimiters, position);
-    if (position == std::string_view::npos) return 0;
+    if (position == std::string_view::npos) {
+      return 0;
+    }
   }
   return 0;
 }
 
 std::string NthWord(int n, std::string_view text, std::string_view delimiters) {
   int start = NthWordStart(n, text, delimiters);
-  if (start == 0) return std::string();
+  if (start == 0) {
+    return std::string();
+  }
   std::string_view rest = text.substr(static_cast<std::size_t>(start - 1));
   return std::string(rest.substr(0, rest.find_first_of(delimiters)));
 }
@@ -62,7 +76,9 @@ IntegerConversion TextToInteger(std::string_view text) {
   for (; i < text.size(); ++i) {
     int digit = base == 16 ? HexDigitValue(text[i])
                            : (IsDecimalDigit(text[i]) ? text[i] - '0' : -1);
-    if (digit < 0) break;
+    if (digit < 0) {
+      break;
+    }
     number = static_cast<std::uint16_t>(number * base +
                                         static_cast<unsigned>(digit));
     any_digit = true;
@@ -70,7 +86,9 @@ IntegerConversion TextToInteger(std::string_view text) {
   if (i < text.size() || !any_digit) {
     return {false, static_cast<std::uint16_t>(i + 1)};
   }
-  if (negative) number = static_cast<std::uint16_t>(0x10000u - number);
+  if (negative) {
+    number = static_cast<std::uint16_t>(0x10000u - number);
+  }
   return {true, number};
 }
 

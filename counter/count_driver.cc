@@ -65,7 +65,9 @@ class CountRun {
   void Warn(std::string_view message);
   void EndProgress();
   void NoteFailure(int status) {
-    if (status_ == 0) status_ = status;
+    if (status_ == 0) {
+      status_ = status;
+    }
   }
   void Finish();
 
@@ -102,7 +104,9 @@ class CountRun {
 };
 
 void CountRun::EndProgress() {
-  if (!progress_shown_) return;
+  if (!progress_shown_) {
+    return;
+  }
   console_.EndProgress();
   progress_shown_ = false;
 }
@@ -135,7 +139,9 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
     NoteFailure(problem.status.code());
   }
   if (inbound.packets.empty()) {
-    if (inbound.problems.empty()) Announce("Nothing to do");
+    if (inbound.problems.empty()) {
+      Announce("Nothing to do");
+    }
     Finish();
     return status_;
   }
@@ -160,7 +166,9 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
 
   // A run that counted nothing leaves TORV.DAT as it was, so that its
   // LastRun blocks keep the latest run that did.
-  if (counted_ > 0) UpdateDatabase(database);
+  if (counted_ > 0) {
+    UpdateDatabase(database);
+  }
   WriteBack(counted_ > 0 ? &database : nullptr);
   lock_.reset();
 
@@ -244,7 +252,9 @@ void CountRun::CountPacket(const std::string& path) {
   std::unique_ptr<File> file;
   std::uint64_t size = 0;
   Status status = files_.Open(path, OpenMode::kRead, &file);
-  if (status.ok()) status = file->Size(&size);
+  if (status.ok()) {
+    status = file->Size(&size);
+  }
   if (status.ok() && size > kMaxPacketBytes) {
     NotCounted(path, "damaged",
                "it is larger than " + std::to_string(kMaxPacketBytes >> 20) +
@@ -255,7 +265,9 @@ void CountRun::CountPacket(const std::string& path) {
   if (status.ok()) {
     status = file->Read(static_cast<std::size_t>(size), &packet_);
   }
-  if (status.ok()) status = file->Close();
+  if (status.ok()) {
+    status = file->Close();
+  }
   if (!status.ok()) {
     NotCounted(path, "unreadable", DosErrorText(status.code()), status.code());
     return;
@@ -283,14 +295,18 @@ void CountRun::CountPacket(const std::string& path) {
 
 void CountRun::UpdateDatabase(CountedDatabase& database) {
   const std::vector<int> unmatched = database.Count(tally_, today_);
-  if (unmatched.empty()) return;
+  if (unmatched.empty()) {
+    return;
+  }
   // GEcho's area file only tells the group and passthru status of new
   // areas, which torvutil can also put right later: the run goes on
   // without it.
   std::string problem;
   const GEchoAreaList gecho_areas =
       ReadOptionalGEchoAreaFile(files_, config_.gecho_path, &problem);
-  if (!problem.empty()) Warn(problem + "; new areas get group ?");
+  if (!problem.empty()) {
+    Warn(problem + "; new areas get group ?");
+  }
   const GEchoAreaIndex index(gecho_areas);
   for (int i : unmatched) {
     const TalliedArea& area = tally_.areas()[static_cast<std::size_t>(i)];
@@ -305,15 +321,21 @@ void CountRun::UpdateDatabase(CountedDatabase& database) {
     std::string line = "New area " + area.echo_tag.substr(0, kMaxEchoTag) +
                        ": number " + std::to_string(number) + ", group " +
                        std::string(1, fields.group);
-    if (known == nullptr) line += " (not in AREAFILE.GE)";
-    if (fields.passthru != 0) line += ", passthru";
+    if (known == nullptr) {
+      line += " (not in AREAFILE.GE)";
+    }
+    if (fields.passthru != 0) {
+      line += ", passthru";
+    }
     Announce(line);
   }
 }
 
 void CountRun::WriteBack(const CountedDatabase* database) {
   // Packets only met again change no count, but the days they were met.
-  if (database == nullptr && skipped_ == 0) return;
+  if (database == nullptr && skipped_ == 0) {
+    return;
+  }
   if (database != nullptr) {
     Announce("Writing Statistical Information to Disk.");
   }
@@ -330,10 +352,14 @@ void CountRun::WriteBack(const CountedDatabase* database) {
   Replacement new_dupes(files_, dupes_name_, kDupeDbScratchName);
   Check(new_dupes.Create());
   new_dupes.Write(dupes_.Encode());
-  if (new_database) new_database->Finish(Durability::kSynced);
+  if (new_database) {
+    new_database->Finish(Durability::kSynced);
+  }
   new_dupes.Finish(Durability::kSynced);
   StopIfSignalled(platform_.signals);
-  if (new_database) new_database->Commit(Durability::kSynced);
+  if (new_database) {
+    new_database->Commit(Durability::kSynced);
+  }
   new_dupes.Commit(Durability::kSynced);
 }
 

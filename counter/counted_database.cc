@@ -73,7 +73,9 @@ std::vector<int> CountedDatabase::Count(const RunTally& tally,
   }
   std::vector<int> unmatched;
   for (std::size_t i = 0; i < matched.size(); ++i) {
-    if (!matched[i]) unmatched.push_back(static_cast<int>(i));
+    if (!matched[i]) {
+      unmatched.push_back(static_cast<int>(i));
+    }
   }
   return unmatched;
 }
@@ -82,7 +84,9 @@ std::uint16_t CountedDatabase::AddArea(const NewAreaFields& fields,
                                        const TalliedArea& area,
                                        DayNumber today) {
   // Past 65,535 there is no higher number: later areas share the highest.
-  if (highest_area_number_ < 0xFFFF) ++highest_area_number_;
+  if (highest_area_number_ < 0xFFFF) {
+    ++highest_area_number_;
+  }
   TorvRecord record;
   record.SetEchoTag(fields.echo_tag);
   record.SetGroup(fields.group);
@@ -90,7 +94,9 @@ std::uint16_t CountedDatabase::AddArea(const NewAreaFields& fields,
   record.SetPassthru(fields.passthru);
   PeriodCounters fresh;
   fresh.start_date = today;
-  for (ReportPeriod period : kAllPeriods) record.SetPeriod(period, fresh);
+  for (ReportPeriod period : kAllPeriods) {
+    record.SetPeriod(period, fresh);
+  }
   record.SetFirstDate(today);
   record.SetRunDate(today);
   AddCounts(record, area.messages, area.dupes);

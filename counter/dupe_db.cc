@@ -77,7 +77,9 @@ class BodyReader {
 };
 
 bool Fail(std::string* problem, std::string text) {
-  if (problem != nullptr) *problem = std::move(text);
+  if (problem != nullptr) {
+    *problem = std::move(text);
+  }
   return false;
 }
 
@@ -86,7 +88,9 @@ bool Fail(std::string* problem, std::string text) {
 PacketIdentity IdentifyPacket(std::string_view path, std::uint64_t size,
                               std::uint32_t crc) {
   const std::size_t slash = path.find_last_of("/\\");
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  if (slash != std::string_view::npos) {
+    path.remove_prefix(slash + 1);
+  }
   return {UpperCaseText(path.substr(0, kMaxPacketName)), size, crc};
 }
 
@@ -98,13 +102,17 @@ std::size_t DupeDatabase::PacketHash::operator()(
 
 bool DupeDatabase::AddKey(std::uint32_t key, DayNumber day) {
   auto [it, added] = keys_.try_emplace(key, day);
-  if (!added) it->second = std::max(it->second, day);
+  if (!added) {
+    it->second = std::max(it->second, day);
+  }
   return added;
 }
 
 bool DupeDatabase::AddPacket(const PacketIdentity& packet, DayNumber day) {
   auto [it, added] = packets_.try_emplace(packet, day);
-  if (!added) it->second = std::max(it->second, day);
+  if (!added) {
+    it->second = std::max(it->second, day);
+  }
   return added;
 }
 
@@ -112,7 +120,9 @@ void DupeDatabase::Expire(DayNumber today, int dupe_days) {
   const std::int64_t keep = std::max(dupe_days, 0);
   auto expire = [&](auto& entries) {
     for (auto it = entries.begin(); it != entries.end();) {
-      if (it->second > today) it->second = today;
+      if (it->second > today) {
+        it->second = today;
+      }
       if (static_cast<std::int64_t>(today) - it->second > keep) {
         it = entries.erase(it);
       } else {
@@ -127,12 +137,16 @@ void DupeDatabase::Expire(DayNumber today, int dupe_days) {
 std::string DupeDatabase::Encode() const {
   std::vector<std::pair<DayNumber, std::uint32_t>> keys;
   keys.reserve(keys_.size());
-  for (const auto& [key, day] : keys_) keys.emplace_back(day, key);
+  for (const auto& [key, day] : keys_) {
+    keys.emplace_back(day, key);
+  }
   std::sort(keys.begin(), keys.end());
 
   std::vector<std::pair<DayNumber, const PacketIdentity*>> packets;
   packets.reserve(packets_.size());
-  for (const auto& [packet, day] : packets_) packets.emplace_back(day, &packet);
+  for (const auto& [packet, day] : packets_) {
+    packets.emplace_back(day, &packet);
+  }
   std::sort(packets.begin(), packets.end(), [](const auto& a, const auto& b) {
     return std::tie(a.first, a.second->name, a.second->size, a.second->crc) <
            std::tie(b.first, b.second->name, b.second->size, b.second->crc);
@@ -143,10 +157,14 @@ std::string DupeDatabase::Encode() const {
   std::uint32_t groups = 0;
   for (std::size_t i = 0; i < keys.size();) {
     std::size_t j = i;
-    while (j < keys.size() && keys[j].first == keys[i].first) ++j;
+    while (j < keys.size() && keys[j].first == keys[i].first) {
+      ++j;
+    }
     PutFixed32(&body, FromDay(keys[i].first));
     PutFixed32(&body, static_cast<std::uint32_t>(j - i));
-    for (; i < j; ++i) PutFixed32(&body, keys[i].second);
+    for (; i < j; ++i) {
+      PutFixed32(&body, keys[i].second);
+    }
     ++groups;
   }
   for (const auto& [day, packet] : packets) {
@@ -245,22 +263,34 @@ Status DupeDatabase::Load(FileSystem& files, const std::string& path,
   *db = DupeDatabase();
   std::unique_ptr<File> file;
   Status status = files.Open(path, OpenMode::kRead, &file);
-  if (status.code() == kDosFileNotFound) return Status::Ok();
-  if (!status.ok()) return status;
+  if (status.code() == kDosFileNotFound) {
+    return Status::Ok();
+  }
+  if (!status.ok()) {
+    return status;
+  }
   std::uint64_t size = 0;
   status = file->Size(&size);
-  if (!status.ok()) return status;
+  if (!status.ok()) {
+    return status;
+  }
   std::string bytes;
   status = file->Read(static_cast<std::size_t>(size), &bytes);
-  if (!status.ok()) return status;
+  if (!status.ok()) {
+    return status;
+  }
   if (bytes.size() != size) {
     Fail(problem, "read short: " + std::to_string(bytes.size()) + " of " +
                       std::to_string(size) + " bytes");
     return Status::Error(kDosReadFault, path);
   }
   status = file->Close();
-  if (!status.ok()) return status;
-  if (!Decode(bytes, db, problem)) return Status::Error(kDosReadFault, path);
+  if (!status.ok()) {
+    return status;
+  }
+  if (!Decode(bytes, db, problem)) {
+    return Status::Error(kDosReadFault, path);
+  }
   return Status::Ok();
 }
 
@@ -270,11 +300,19 @@ Status DupeDatabase::Save(FileSystem& files, const std::string& path,
   Status status = [&] {
     std::unique_ptr<File> scratch;
     Status s = files.Open(scratch_path, OpenMode::kCreate, &scratch);
-    if (!s.ok()) return s;
+    if (!s.ok()) {
+      return s;
+    }
     s = scratch->Write(image);
-    if (s.ok()) s = scratch->Sync();
-    if (s.ok()) s = scratch->Close();
-    if (s.ok()) s = files.Replace(scratch_path, path);
+    if (s.ok()) {
+      s = scratch->Sync();
+    }
+    if (s.ok()) {
+      s = scratch->Close();
+    }
+    if (s.ok()) {
+      s = files.Replace(scratch_path, path);
+    }
     return s;
   }();
   if (!status.ok() && files.FileExists(scratch_path)) {

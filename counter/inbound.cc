@@ -9,7 +9,9 @@ namespace {
 
 bool IsPacketName(std::string_view name) {
   constexpr std::string_view kSuffix = ".pkt";
-  if (name.size() <= kSuffix.size()) return false;
+  if (name.size() <= kSuffix.size()) {
+    return false;
+  }
   const std::string_view end = name.substr(name.size() - kSuffix.size());
   return std::equal(
       end.begin(), end.end(), kSuffix.begin(), [](char a, char b) {
@@ -40,7 +42,9 @@ InboundPackets FindPackets(FileSystem& files,
     const bool separated = argument.ends_with('/') || argument.ends_with('\\');
     for (const std::string& name : names) {
       std::string path = argument + (separated ? "" : "/") + name;
-      if (files.FileExists(path)) found.packets.push_back(std::move(path));
+      if (files.FileExists(path)) {
+        found.packets.push_back(std::move(path));
+      }
     }
   }
   return found;

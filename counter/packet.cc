@@ -27,9 +27,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The offset of the first `c` in text at or after `from`, or npos.
 std::size_t Find(std::string_view text, std::size_t from, char c) {
-  if (from >= text.size()) return std::string_view::npos;
+  if (from >= text.size()) {
+    return std::string_view::npos;
+  }
   const void* hit = std::memchr(text.data() + from, c, text.size() - from);
-  if (hit == nullptr) return std::string_view::npos;
+  if (hit == nullptr) {
+    return std::string_view::npos;
+  }
   return static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
@@ -37,18 +41,28 @@ std::size_t Find(std::string_view text, std::size_t from, char c) {
 // an LF right after it; text.size() when there is no further line.
 std::size_t NextLine(std::string_view text, std::size_t at) {
   std::size_t cr = Find(text, at, '\r');
-  if (cr == std::string_view::npos) return text.size();
+  if (cr == std::string_view::npos) {
+    return text.size();
+  }
   ++cr;
-  if (cr < text.size() && text[cr] == '\n') ++cr;
+  if (cr < text.size() && text[cr] == '\n') {
+    ++cr;
+  }
   return cr;
 }
 
 // True when offset `at` starts a line of a text whose first line starts at
 // `first`.
 bool StartsLine(std::string_view text, std::size_t first, std::size_t at) {
-  if (at == first) return true;
-  if (at <= first) return false;
-  if (text[at - 1] == '\r') return true;
+  if (at == first) {
+    return true;
+  }
+  if (at <= first) {
+    return false;
+  }
+  if (text[at - 1] == '\r') {
+    return true;
+  }
   return text[at - 1] == '\n' && at - 1 > first && text[at - 2] == '\r';
 }
 
@@ -63,9 +77,15 @@ std::string_view FindMsgId(std::string_view text, std::size_t first) {
     }
     std::size_t start = at + kMsgIdPrefix.size();
     std::size_t end = Find(text, start, '\r');
-    if (end == std::string_view::npos) end = text.size();
-    while (start < end && IsBlank(text[start])) ++start;
-    while (end > start && IsBlank(text[end - 1])) --end;
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    while (start < end && IsBlank(text[start])) {
+      ++start;
+    }
+    while (end > start && IsBlank(text[end - 1])) {
+      --end;
+    }
     return text.substr(start, end - start);
   }
   return {};
@@ -138,7 +158,9 @@ bool PacketReader::ReadPacket(std::string_view packet) {
       return Damage(Where(number, pos) + " has type " + std::to_string(type) +
                     ", not " + std::to_string(kPackedMessageType));
     }
-    if (!ReadMessage(packet, number, &pos)) return false;
+    if (!ReadMessage(packet, number, &pos)) {
+      return false;
+    }
   }
 }
 
@@ -163,7 +185,9 @@ bool PacketReader::ReadMessage(std::string_view packet, std::uint32_t number,
     const std::string_view window = packet.substr(at, kMaxima[i]);
     const std::size_t nul = window.find('\0');
     if (nul == std::string_view::npos) {
-      if (window.size() < kMaxima[i]) return past_end();
+      if (window.size() < kMaxima[i]) {
+        return past_end();
+      }
       return Damage(Where(number, start) + ": the " + kNames[i] +
                     " at offset " + std::to_string(at) +
                     " has no NUL within its " + std::to_string(kMaxima[i]) +
@@ -174,7 +198,9 @@ bool PacketReader::ReadMessage(std::string_view packet, std::uint32_t number,
   }
 
   const std::size_t text_end = Find(packet, at, '\0');
-  if (text_end == std::string_view::npos) return past_end();
+  if (text_end == std::string_view::npos) {
+    return past_end();
+  }
   const std::string_view text = packet.substr(at, text_end - at);
   *pos = text_end + 1;
 
@@ -184,7 +210,9 @@ bool PacketReader::ReadMessage(std::string_view packet, std::uint32_t number,
     return true;
   }
   tag_start += kAreaPrefix.size();
-  while (tag_start < text.size() && IsBlank(text[tag_start])) ++tag_start;
+  while (tag_start < text.size() && IsBlank(text[tag_start])) {
+    ++tag_start;
+  }
   std::size_t tag_end = tag_start;
   while (tag_end < text.size() &&
          static_cast<unsigned char>(text[tag_end]) > 0x20) {
@@ -236,7 +264,9 @@ std::uint32_t PacketReader::InternArea(std::string_view upper_tag,
   std::size_t slot = tag_crc & mask;
   while (slots_[slot] != 0) {
     const std::uint32_t index = slots_[slot] - 1;
-    if (contents_.areas[index] == upper_tag) return index;
+    if (contents_.areas[index] == upper_tag) {
+      return index;
+    }
     slot = (slot + 1) & mask;
   }
   const auto index = static_cast<std::uint32_t>(contents_.areas.size());
@@ -250,7 +280,9 @@ std::uint32_t PacketReader::InternArea(std::string_view upper_tag,
     mask = slots_.size() - 1;
     for (std::uint32_t i = 0; i < contents_.areas.size(); ++i) {
       std::size_t s = area_crcs_[i] & mask;
-      while (slots_[s] != 0) s = (s + 1) & mask;
+      while (slots_[s] != 0) {
+        s = (s + 1) & mask;
+      }
       slots_[s] = i + 1;
     }
   }

@@ -14,7 +14,9 @@ void RunTally::CountPacket(const PacketContents& packet, DupeDatabase& dupes,
     std::string key = tag.substr(0, kMaxEchoTag);
     auto [it, added] =
         index_.try_emplace(std::move(key), static_cast<int>(areas_.size()));
-    if (added) areas_.push_back(TalliedArea{tag, 0, 0});
+    if (added) {
+      areas_.push_back(TalliedArea{tag, 0, 0});
+    }
     packet_areas_.push_back(it->second);
   }
   for (const EchomailMessage& message : packet.echomail) {

@@ -122,9 +122,15 @@ int main(int argc, char** argv) {
     gecho.group =
         static_cast<std::uint8_t>(area.group == 'x' ? 'D' : area.group);
     gecho.options = area.passthru ? torv::testing::kAreaOptionPassthru : 0;
-    if (gecho.echotag == "HUMOR") gecho.group = 'B';
-    if (gecho.echotag == "MUSIC") gecho.options = 0;
-    if (gecho.echotag == "TRIVIA") continue;
+    if (gecho.echotag == "HUMOR") {
+      gecho.group = 'B';
+    }
+    if (gecho.echotag == "MUSIC") {
+      gecho.options = 0;
+    }
+    if (gecho.echotag == "TRIVIA") {
+      continue;
+    }
     areafile.areas.push_back(gecho);
   }
 

@@ -28,7 +28,9 @@ std::string_view FirstSectionTitle(ReportPeriod period, bool one_report) {
 }
 
 std::string_view PassthruSectionTitle(ReportPeriod period) {
-  if (IsLongPeriod(period)) return "Passthru Echomail Statistics for: ";
+  if (IsLongPeriod(period)) {
+    return "Passthru Echomail Statistics for: ";
+  }
   return period == kPeriodLastRun
              ? "Last Run Passthru Echomail Statistics for: "
              : "Daily Passthru Echomail Statistics for: ";

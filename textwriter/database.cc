@@ -141,7 +141,9 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
       // Nothing is put in place: every record stays as it was.
       ReadingFailure(kLoaderDown);
     }
-    if (block.empty()) break;
+    if (block.empty()) {
+      break;
+    }
     for (std::size_t at = 0; at < block.size(); at += kRecordSize) {
       AreaRecord record(std::string_view(block).substr(at, kRecordSize));
       roll_over.Apply(record, RecordKind::kArea);
@@ -167,7 +169,9 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
   Check(file.Close());
   lock_.reset();
   console.EndProgress();
-  if (damaged) ReadingFailure(kLoaderDown);
+  if (damaged) {
+    ReadingFailure(kLoaderDown);
+  }
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ void WriteTable(ReportFile& file, const TableLayout& layout,
     const auto index = static_cast<std::size_t>(g);
     const GroupSums& sums =
         groups.totals[index][static_cast<std::size_t>(period)];
-    if (!groups.group_flags[index] || sums.messages <= 0) continue;
+    if (!groups.group_flags[index] || sums.messages <= 0) {
+      continue;
+    }
     WriteGroupLine(file, layout, GroupLetter(g), groups.group_names[index],
                    sums, day_count);
     EndTableRow(file, [&] { WriteColumnHeading(file, layout.heading); });

@@ -29,7 +29,9 @@ std::string AnsiColourCode(int colour) {
   if (attribute > 15) {
     code += ";4";
     code += SgrDigit(attribute >> 4);
-    if ((attribute & 0x80) != 0) code += ";5";
+    if ((attribute & 0x80) != 0) {
+      code += ";5";
+    }
   }
   code += 'm';
   return code;
@@ -112,11 +114,15 @@ std::string ExpandPromptText(std::string_view text, OutputFlavour flavour,
       highlighted = !highlighted;
       ++i;
       // The character after the switch is taken as it is, even a caret.
-      if (i < n) out += text[i++];
+      if (i < n) {
+        out += text[i++];
+      }
     } else if (text[i] == '^') {
       out += '^';
       i += 2;
-      if (i < n) out += text[i++];
+      if (i < n) {
+        out += text[i++];
+      }
     } else {
       out += text[i++];
     }

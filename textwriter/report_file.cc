@@ -54,7 +54,9 @@ void WritePressEnterPrompt(ReportFile& file) {
 
 void WritePageBreak(ReportFile& file) {
   WritePressEnterPrompt(file);
-  if (file.paging().clear_screen) file.Write(ClearScreenCode(file.flavour()));
+  if (file.paging().clear_screen) {
+    file.Write(ClearScreenCode(file.flavour()));
+  }
 }
 
 }  // namespace torv

@@ -19,7 +19,9 @@ constexpr std::string_view kTimePicture = "hh:mm te";
 
 void WriteBoxTop(ReportFile& file, bool coloured) {
   LineWriter line(file);
-  if (coloured) line.Colour(kColourCyan);
+  if (coloured) {
+    line.Colour(kColourCyan);
+  }
   line.Text(kTopLeft).Repeat(kBoxHorizontal, kBoxWidth).Text(kTopRight).End();
 }
 
@@ -36,7 +38,9 @@ void WriteBoxLine(ReportFile& file, std::string_view text) {
 void WriteBoxBottom(ReportFile& file, bool coloured_corner) {
   LineWriter line(file);
   line.Text(kBottomLeft).Repeat(kBoxHorizontal, kBoxWidth);
-  if (coloured_corner) line.Colour(kColourCyan);
+  if (coloured_corner) {
+    line.Colour(kColourCyan);
+  }
   line.Text(kBottomRight).End();
 }
 

@@ -63,7 +63,9 @@ void WriteAllCounts(ReportFile& file, const ReportTotals& t) {
       {t.passthru_dupes, " dupes received in passthru areas."},
       {t.non_passthru_dupes, " dupes received in non-passthru areas."},
   };
-  for (const Line& line : kLines) WriteCount(file, line.number, line.label);
+  for (const Line& line : kLines) {
+    WriteCount(file, line.number, line.label);
+  }
 }
 
 }  // namespace

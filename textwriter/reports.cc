@@ -68,14 +68,18 @@ void WriteBulletin(ReportFile& file, ReportPeriod period,
     DailyGroupTable(file, groups, period, clock);
     WriteTotalsFor(file, totals, start_date, config.no_passthru);
   }
-  if (file.paging().prompt_given) WritePressEnterPrompt(file);
+  if (file.paging().prompt_given) {
+    WritePressEnterPrompt(file);
+  }
   file.Write(ResetCode(file.flavour()));
 }
 
 void WriteReport(ReportPeriod period, OutputFlavour flavour,
                  const BulletinSource& source, Platform& platform,
                  const StopContext& stop) {
-  if (period < kPeriodTotal || period > kPeriodLastRun) return;
+  if (period < kPeriodTotal || period > kPeriodLastRun) {
+    return;
+  }
   const std::string& name = source.config.report_files.Get(period, flavour);
   const std::string creating = CreatingText(period, flavour);
   stop.console.WriteLine(std::string(kBullet) + creating + name);

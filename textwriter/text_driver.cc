@@ -65,7 +65,9 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   }
   bool write_area = false;
   for (const std::string& word : run.option_words) {
-    if (word == "WRITEAREA") write_area = true;
+    if (word == "WRITEAREA") {
+      write_area = true;
+    }
   }
 
   Statistics stats = UpdateDatabase(

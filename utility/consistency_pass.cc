@@ -36,8 +36,9 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
   RecordReader reader(*database, size, 0);
   std::string block;
   Check(reader.Next(&block));
-  if (block.empty())
+  if (block.empty()) {
     throw IoFailure(Status::Error(kDosReadFault, database_name));
+  }
 
   Replacement scratch(files, database_name, kScratchName);
   Check(scratch.Create());
@@ -72,7 +73,9 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
         // GEcho not knowing the area, or knowing it with group 254, drops it.
         const std::uint8_t group =
             found[i] == nullptr ? kNoGEchoGroup : found[i]->group;
-        if (group == kNoGEchoGroup) continue;
+        if (group == kNoGEchoGroup) {
+          continue;
+        }
         record.SetGroup(static_cast<char>(group));
       } else {
         // An area GEcho does not know is passthru.
@@ -85,7 +88,9 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
     }
     StopIfSignalled(platform.signals);
     Check(reader.Next(&block));
-    if (block.empty()) break;
+    if (block.empty()) {
+      break;
+    }
     first = 0;
   }
   std::string piece;

@@ -53,8 +53,12 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   bool group_check = false;
   bool passthru_check = false;
   for (const std::string& word : run.option_words) {
-    if (word == "GROUPCHECK") group_check = true;
-    if (word == "PASSTHRUCHECK") passthru_check = true;
+    if (word == "GROUPCHECK") {
+      group_check = true;
+    }
+    if (word == "PASSTHRUCHECK") {
+      passthru_check = true;
+    }
   }
   std::unique_ptr<FileLock> lock;
   if (group_check || passthru_check) {

@@ -14,7 +14,9 @@ namespace {
 
 std::string Filler(std::size_t size) {
   std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = FillerByte(i);
+  for (std::size_t i = 0; i < size; ++i) {
+    bytes[i] = FillerByte(i);
+  }
   return bytes;
 }
 
@@ -61,7 +63,9 @@ TorvRecord MakeArea(const AreaSpec& spec) {
   record.SetEchoTag(spec.echotag);
   record.SetGroup(spec.group);
   record.SetAreaNumber(spec.area_number);
-  for (ReportPeriod p : kAllPeriods) record.SetPeriod(p, spec.periods[p]);
+  for (ReportPeriod p : kAllPeriods) {
+    record.SetPeriod(p, spec.periods[p]);
+  }
   record.SetFirstDate(spec.first_date);
   record.SetRunDate(spec.run_date);
   record.SetPassthru(spec.passthru);
@@ -77,9 +81,15 @@ TorvRecord CountedRecord(TorvRecord record, DayNumber today,
     record.SetPeriod(kPeriodYesterday, record.Period(kPeriodDaily));
     record.SetPeriod(kPeriodDaily, fresh);
   }
-  if (rolled.monthly) record.SetPeriod(kPeriodMonthly, fresh);
-  if (rolled.weekly) record.SetPeriod(kPeriodWeekly, fresh);
-  if (rolled.yearly) record.SetPeriod(kPeriodYearly, fresh);
+  if (rolled.monthly) {
+    record.SetPeriod(kPeriodMonthly, fresh);
+  }
+  if (rolled.weekly) {
+    record.SetPeriod(kPeriodWeekly, fresh);
+  }
+  if (rolled.yearly) {
+    record.SetPeriod(kPeriodYearly, fresh);
+  }
   record.SetPeriod(kPeriodLastRun, fresh);
   for (ReportPeriod p : {kPeriodTotal, kPeriodDaily, kPeriodMonthly,
                          kPeriodWeekly, kPeriodYearly, kPeriodLastRun}) {
@@ -100,7 +110,9 @@ TorvRecord NewAreaRecord(const std::string& echotag, char group,
   spec.group = group;
   spec.area_number = area_number;
   spec.passthru = passthru;
-  for (ReportPeriod p : kAllPeriods) spec.periods[p].start_date = today;
+  for (ReportPeriod p : kAllPeriods) {
+    spec.periods[p].start_date = today;
+  }
   spec.first_date = today;
   spec.run_date = today;
   return CountedRecord(MakeArea(spec), today, {}, messages, dupes);
@@ -109,7 +121,9 @@ TorvRecord NewAreaRecord(const std::string& echotag, char group,
 std::string TorvDatBytes(const HeaderRecord& header,
                          const std::vector<AreaRecord>& areas) {
   std::string bytes(header.bytes());
-  for (const AreaRecord& area : areas) bytes.append(area.bytes());
+  for (const AreaRecord& area : areas) {
+    bytes.append(area.bytes());
+  }
   return bytes;
 }
 
@@ -119,12 +133,13 @@ std::string SetupGeBytes(const SetupGeSpec& spec) {
   std::string bytes = Filler(std::max<std::size_t>(spec.size, 4930));
   bytes[8] = static_cast<char>(spec.log_style);
   for (std::size_t g = 0; g < spec.group_names.size(); ++g) {
-    const std::size_t slot =
-        3101 + 21 * g;
+    const std::size_t slot = 3101 + 21 * g;
     const std::string& name = spec.group_names[g];
     const std::size_t length = std::min<std::size_t>(name.size(), 21);
     std::copy_n(name.begin(), length, bytes.begin() + slot);
-    if (length < 21) bytes[slot + length] = '\0';
+    if (length < 21) {
+      bytes[slot + length] = '\0';
+    }
   }
   bytes.resize(spec.size);
   return bytes;
@@ -148,7 +163,9 @@ std::string AreaFileGeBytes(const AreaFileGeSpec& spec) {
     const std::size_t end = start + spec.record_size;
 
     std::string tag = area.echotag.substr(0, 226);
-    if (tag.size() < 226) tag.push_back('\0');
+    if (tag.size() < 226) {
+      tag.push_back('\0');
+    }
     PutClipped(bytes, start, tag, end);
 
     char options[2];
@@ -165,12 +182,16 @@ void WriteBinaryFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!out) {
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 std::string ReadBinaryFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path);
+  }
   return std::string(std::istreambuf_iterator<char>(in),
                      std::istreambuf_iterator<char>());
 }

@@ -10,8 +10,12 @@ namespace {
 std::string Normalised(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   // Relative names and "./" prefixes count from the root of the memory.
-  while (path.starts_with("./")) path.erase(0, 2);
-  if (!path.empty() && path.front() == '/') path.erase(0, 1);
+  while (path.starts_with("./")) {
+    path.erase(0, 2);
+  }
+  if (!path.empty() && path.front() == '/') {
+    path.erase(0, 1);
+  }
   return path;
 }
 
@@ -44,10 +48,16 @@ class MemoryFile : public File {
     return Status::Ok();
   }
   Status Write(std::string_view data) override {
-    if (!writable_) return Status::Error(kDosAccessDenied, "memory file");
-    if (append_) position_ = bytes_->size();
+    if (!writable_) {
+      return Status::Error(kDosAccessDenied, "memory file");
+    }
+    if (append_) {
+      position_ = bytes_->size();
+    }
     const auto at = static_cast<std::size_t>(position_);
-    if (bytes_->size() < at + data.size()) bytes_->resize(at + data.size());
+    if (bytes_->size() < at + data.size()) {
+      bytes_->resize(at + data.size());
+    }
     std::copy(data.begin(), data.end(), bytes_->begin() + at);
     position_ += data.size();
     return Status::Ok();
@@ -85,15 +95,21 @@ MemoryFileSystem::MemoryFileSystem() { nodes_[""].directory = true; }
 
 std::string MemoryFileSystem::Find(const std::string& path) const {
   const std::string wanted = Normalised(path);
-  if (nodes_.count(wanted) != 0) return wanted;
+  if (nodes_.count(wanted) != 0) {
+    return wanted;
+  }
   std::string found;
   std::size_t start = 0;
   while (start <= wanted.size()) {
     std::size_t slash = wanted.find('/', start);
-    if (slash == std::string::npos) slash = wanted.size();
+    if (slash == std::string::npos) {
+      slash = wanted.size();
+    }
     const std::string component = wanted.substr(start, slash - start);
     start = slash + 1;
-    if (component.empty()) continue;
+    if (component.empty()) {
+      continue;
+    }
     const std::string exact =
         found.empty() ? component : found + "/" + component;
     if (nodes_.count(exact) != 0) {
@@ -103,7 +119,9 @@ std::string MemoryFileSystem::Find(const std::string& path) const {
     // The first variant in byte order among the entries of `found`.
     std::string match;
     for (const auto& [name, node] : nodes_) {
-      if (Parent(name) != found || name.empty()) continue;
+      if (Parent(name) != found || name.empty()) {
+        continue;
+      }
       const std::string leaf =
           name.substr(found.empty() ? 0 : found.size() + 1);
       if (SameIgnoringCase(leaf, component) &&
@@ -111,7 +129,9 @@ std::string MemoryFileSystem::Find(const std::string& path) const {
         match = name;
       }
     }
-    if (match.empty()) return "";
+    if (match.empty()) {
+      return "";
+    }
     found = match;
   }
   return found;
@@ -124,7 +144,9 @@ std::string MemoryFileSystem::Target(const std::string& path,
     return "";
   }
   std::string existing = Find(path);
-  if (!existing.empty()) return existing;
+  if (!existing.empty()) {
+    return existing;
+  }
   const std::string wanted = Normalised(path);
   const std::string parent_wanted = Parent(wanted);
   const std::string parent =
@@ -145,33 +167,43 @@ std::string MemoryFileSystem::Target(const std::string& path,
 void MemoryFileSystem::MakeDirectory(const std::string& path) {
   std::string sofar;
   for (const char c : Normalised(path) + "/") {
-    if (c == '/' && !sofar.empty()) nodes_[sofar].directory = true;
+    if (c == '/' && !sofar.empty()) {
+      nodes_[sofar].directory = true;
+    }
     sofar.push_back(c);
   }
 }
 
 void MemoryFileSystem::Add(const std::string& path, std::string_view bytes) {
   const std::string name = Normalised(path);
-  if (!Parent(name).empty()) MakeDirectory(Parent(name));
+  if (!Parent(name).empty()) {
+    MakeDirectory(Parent(name));
+  }
   Node& node = nodes_[name];
   node.bytes = std::make_shared<std::string>(bytes);
 }
 
 void MemoryFileSystem::SetReadOnly(const std::string& path, bool read_only) {
   const std::string name = Find(path);
-  if (!name.empty()) nodes_[name].read_only = read_only;
+  if (!name.empty()) {
+    nodes_[name].read_only = read_only;
+  }
 }
 
 std::string MemoryFileSystem::Contents(const std::string& path) const {
   const std::string name = Find(path);
-  if (name.empty() || nodes_.at(name).directory) return "";
+  if (name.empty() || nodes_.at(name).directory) {
+    return "";
+  }
   return *nodes_.at(name).bytes;
 }
 
 std::set<std::string> MemoryFileSystem::FileNames() const {
   std::set<std::string> names;
   for (const auto& [name, node] : nodes_) {
-    if (!node.directory) names.insert(name);
+    if (!node.directory) {
+      names.insert(name);
+    }
   }
   return names;
 }
@@ -180,7 +212,9 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
                               std::unique_ptr<File>* file) {
   int error = 0;
   const std::string name = Target(path, &error);
-  if (name.empty()) return Status::Error(error, path);
+  if (name.empty()) {
+    return Status::Error(error, path);
+  }
   auto it = nodes_.find(name);
   if (it != nodes_.end() && it->second.directory) {
     return Status::Error(kDosAccessDenied, path);
@@ -195,15 +229,21 @@ Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
   } else if (writing && it->second.read_only) {
     return Status::Error(kDosAccessDenied, path);
   }
-  if (!it->second.bytes) it->second.bytes = std::make_shared<std::string>();
-  if (mode == OpenMode::kCreate) it->second.bytes->clear();
+  if (!it->second.bytes) {
+    it->second.bytes = std::make_shared<std::string>();
+  }
+  if (mode == OpenMode::kCreate) {
+    it->second.bytes->clear();
+  }
   *file = std::make_unique<MemoryFile>(it->second.bytes,
                                        mode == OpenMode::kAppend, writing);
   return Status::Ok();
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    return false;
+  }
   const std::string name = Find(path);
   return !name.empty() && !nodes_.at(name).directory;
 }
@@ -211,10 +251,16 @@ bool MemoryFileSystem::FileExists(const std::string& path) {
 Status MemoryFileSystem::Delete(const std::string& path) {
   int error = 0;
   const std::string name = Target(path, &error);
-  if (name.empty()) return Status::Error(error, path);
+  if (name.empty()) {
+    return Status::Error(error, path);
+  }
   auto it = nodes_.find(name);
-  if (it == nodes_.end()) return Status::Error(kDosFileNotFound, path);
-  if (it->second.directory) return Status::Error(kDosAccessDenied, path);
+  if (it == nodes_.end()) {
+    return Status::Error(kDosFileNotFound, path);
+  }
+  if (it->second.directory) {
+    return Status::Error(kDosAccessDenied, path);
+  }
   nodes_.erase(it);
   return Status::Ok();
 }
@@ -227,11 +273,15 @@ Status MemoryFileSystem::Replace(const std::string& from,
     return Status::Error(source.empty() ? error : kDosFileNotFound, from);
   }
   const std::string target = Target(to, &error);
-  if (target.empty()) return Status::Error(error, to);
+  if (target.empty()) {
+    return Status::Error(error, to);
+  }
   Node moved = nodes_.at(source);
   auto it = nodes_.find(target);
   if (it != nodes_.end()) {
-    if (it->second.directory) return Status::Error(kDosAccessDenied, to);
+    if (it->second.directory) {
+      return Status::Error(kDosAccessDenied, to);
+    }
     // The new file takes the old one's permission bits.
     moved.read_only = it->second.read_only;
   }
@@ -274,9 +324,13 @@ Status MemoryFileSystem::TryLock(const std::string& path,
                                  std::unique_ptr<FileLock>* lock) {
   std::unique_ptr<File> file;
   Status status = Open(path, OpenMode::kAppend, &file);
-  if (!status.ok()) return status;
+  if (!status.ok()) {
+    return status;
+  }
   Node& node = nodes_.at(Find(path));
-  if (node.locked) return Status::Error(kDosSharingViolation, path);
+  if (node.locked) {
+    return Status::Error(kDosSharingViolation, path);
+  }
   node.locked = true;
   *lock = std::make_unique<MemoryLock>(&node);
   return Status::Ok();

@@ -27,7 +27,9 @@ class Subject {
 
   std::string Read(const std::string& path) {
     std::unique_ptr<File> file;
-    if (!files().Open(path, OpenMode::kRead, &file).ok()) return "<missing>";
+    if (!files().Open(path, OpenMode::kRead, &file).ok()) {
+      return "<missing>";
+    }
     std::string bytes;
     Check(file->Read(1 << 20, &bytes));
     return bytes;

@@ -78,8 +78,12 @@ void AppendMessage(std::string& out, const MessageSpec& m) {
 
 std::string PacketBytes(const PacketSpec& spec) {
   std::string out = Header(spec.header);
-  for (const MessageSpec& message : spec.messages) AppendMessage(out, message);
-  if (spec.closed) Append16(out, 0);
+  for (const MessageSpec& message : spec.messages) {
+    AppendMessage(out, message);
+  }
+  if (spec.closed) {
+    Append16(out, 0);
+  }
   out += spec.trailing;
   return out;
 }
@@ -89,7 +93,9 @@ std::string EchomailText(const EchomailSpec& spec) {
                                         "AREA:"
                                       : "AREA:";
   text += spec.area + "\r";
-  if (!spec.msgid.empty()) text += "\x01MSGID: " + spec.msgid + "\r";
+  if (!spec.msgid.empty()) {
+    text += "\x01MSGID: " + spec.msgid + "\r";
+  }
   text += spec.body;
   text += "--- \r * Origin: " + spec.origin + "\r";
   text += "SEEN-BY: " + spec.seen_by + "\r";

@@ -13,7 +13,9 @@ namespace torv::testing {
 // ---------------------------------------------------------------- console
 
 void FakeConsole::Write(std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty()) {
+    return;
+  }
   if (shown_colour_ != colour_) {
     coloured_ += colour_ == kTerminalDefaultColour
                      ? std::string("{-}")
@@ -58,7 +60,9 @@ std::vector<std::string> FakeConsole::Lines() const {
   std::size_t start = 0;
   while (start < text_.size()) {
     std::size_t end = text_.find('\n', start);
-    if (end == std::string::npos) end = text_.size();
+    if (end == std::string::npos) {
+      end = text_.size();
+    }
     lines.push_back(text_.substr(start, end - start));
     start = end + 1;
   }
@@ -92,13 +96,17 @@ std::string TempDir::Write(std::string_view name,
       std::filesystem::path(full).parent_path());
   std::ofstream out(full, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + full);
+  if (!out) {
+    throw std::runtime_error("cannot write " + full);
+  }
   return full;
 }
 
 std::string TempDir::Read(std::string_view name) const {
   std::ifstream in(File(name), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + File(name));
+  if (!in) {
+    throw std::runtime_error("cannot read " + File(name));
+  }
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
@@ -123,27 +131,39 @@ class FaultyFile : public FileWrapper {
       : FileWrapper(std::move(target)), fs_(fs), name_(std::move(name)) {}
 
   Status Read(std::size_t n, std::string* out) override {
-    if (fs_.Hit(FsOp::kRead, name_)) return Fail();
+    if (fs_.Hit(FsOp::kRead, name_)) {
+      return Fail();
+    }
     return FileWrapper::Read(n, out);
   }
   Status Write(std::string_view data) override {
-    if (fs_.Hit(FsOp::kWrite, name_)) return Fail();
+    if (fs_.Hit(FsOp::kWrite, name_)) {
+      return Fail();
+    }
     return FileWrapper::Write(data);
   }
   Status Seek(std::uint64_t offset) override {
-    if (fs_.Hit(FsOp::kSeek, name_)) return Fail();
+    if (fs_.Hit(FsOp::kSeek, name_)) {
+      return Fail();
+    }
     return FileWrapper::Seek(offset);
   }
   Status Size(std::uint64_t* size) override {
-    if (fs_.Hit(FsOp::kSize, name_)) return Fail();
+    if (fs_.Hit(FsOp::kSize, name_)) {
+      return Fail();
+    }
     return FileWrapper::Size(size);
   }
   Status Sync() override {
-    if (fs_.Hit(FsOp::kSync, name_)) return Fail();
+    if (fs_.Hit(FsOp::kSync, name_)) {
+      return Fail();
+    }
     return FileWrapper::Sync();
   }
   Status Close() override {
-    if (fs_.Hit(FsOp::kClose, name_)) return Fail();
+    if (fs_.Hit(FsOp::kClose, name_)) {
+      return Fail();
+    }
     return FileWrapper::Close();
   }
 
@@ -201,39 +221,53 @@ bool FaultyFileSystem::Hit(FsOp op, const std::string& file) {
 
 Status FaultyFileSystem::Open(const std::string& path, OpenMode mode,
                               std::unique_ptr<File>* file) {
-  if (Hit(FsOp::kOpen, path)) return Status::Error(fail_code_, path);
+  if (Hit(FsOp::kOpen, path)) {
+    return Status::Error(fail_code_, path);
+  }
   std::unique_ptr<File> real;
   Status s = FileSystemWrapper::Open(path, mode, &real);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    return s;
+  }
   *file = std::make_unique<FaultyFile>(std::move(real), *this, path);
   return s;
 }
 
 Status FaultyFileSystem::Delete(const std::string& path) {
-  if (Hit(FsOp::kDelete, path)) return Status::Error(fail_code_, path);
+  if (Hit(FsOp::kDelete, path)) {
+    return Status::Error(fail_code_, path);
+  }
   return FileSystemWrapper::Delete(path);
 }
 
 Status FaultyFileSystem::Replace(const std::string& from,
                                  const std::string& to) {
-  if (Hit(FsOp::kReplace, to)) return Status::Error(fail_code_, to);
+  if (Hit(FsOp::kReplace, to)) {
+    return Status::Error(fail_code_, to);
+  }
   return FileSystemWrapper::Replace(from, to);
 }
 
 Status FaultyFileSystem::ListDirectory(const std::string& path,
                                        std::vector<std::string>* names) {
-  if (Hit(FsOp::kList, path)) return Status::Error(fail_code_, path);
+  if (Hit(FsOp::kList, path)) {
+    return Status::Error(fail_code_, path);
+  }
   return FileSystemWrapper::ListDirectory(path, names);
 }
 
 Status FaultyFileSystem::SyncDirectory(const std::string& path) {
-  if (Hit(FsOp::kSync, path)) return Status::Error(fail_code_, path);
+  if (Hit(FsOp::kSync, path)) {
+    return Status::Error(fail_code_, path);
+  }
   return FileSystemWrapper::SyncDirectory(path);
 }
 
 Status FaultyFileSystem::TryLock(const std::string& path,
                                  std::unique_ptr<FileLock>* lock) {
-  if (Hit(FsOp::kLock, path)) return Status::Error(fail_code_, path);
+  if (Hit(FsOp::kLock, path)) {
+    return Status::Error(fail_code_, path);
+  }
   return FileSystemWrapper::TryLock(path, lock);
 }
 

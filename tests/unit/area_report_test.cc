@@ -37,7 +37,9 @@ class AreaReportTest : public ::testing::Test {
   std::vector<std::string> Rows(ReportPeriod period) {
     std::vector<std::string> rows;
     for (const std::string& line : Lines(period)) {
-      if (line.find('[') != std::string::npos) rows.push_back(line);
+      if (line.find('[') != std::string::npos) {
+        rows.push_back(line);
+      }
     }
     return rows;
   }
@@ -51,8 +53,9 @@ class AreaReportTest : public ::testing::Test {
         tags += "|";
       }
       const std::size_t bracket = line.find(']');
-      if (line.find('[') == std::string::npos || bracket == std::string::npos)
+      if (line.find('[') == std::string::npos || bracket == std::string::npos) {
         continue;
+      }
       const std::size_t tag = line.find_first_not_of(' ', bracket + 5);
       tags += line.substr(tag, line.find(' ', tag) - tag) + " ";
     }

@@ -68,7 +68,9 @@ TEST(ExcludeListTest, MatchesWholeTagsInAnyCase) {
 ProgramConfig Apply(std::vector<std::string_view> lines,
                     ProgramKind kind = ProgramKind::kTextWriter) {
   ProgramConfig config;
-  for (std::string_view line : lines) ApplyConfigLine(line, kind, &config);
+  for (std::string_view line : lines) {
+    ApplyConfigLine(line, kind, &config);
+  }
   return config;
 }
 
@@ -197,7 +199,9 @@ TEST(ApplyConfigLineTest, GroupsSetFlagsByLetterInEitherCase) {
     SCOPED_TRACE(c.lines.empty() ? "" : c.lines[0]);
     ProgramConfig config = Apply(c.lines);
     std::array<bool, kGroupCount> expected{};
-    for (int index : c.set) expected[index] = true;
+    for (int index : c.set) {
+      expected[index] = true;
+    }
     EXPECT_EQ(config.group_flags, expected);
   }
 }
@@ -383,7 +387,9 @@ TEST_F(ReadConfigTest, LfAndCrOnlyFilesReadLikeDosFiles) {
   ProgramConfig expected;
   for (const char* end : {"\r\n", "\n", "\r"}) {
     std::string text;
-    for (const std::string& line : lines) text += line + end;
+    for (const std::string& line : lines) {
+      text += line + end;
+    }
     dir_.Write("torv.cfg", text);
     ProgramConfig config;
     ASSERT_TRUE(

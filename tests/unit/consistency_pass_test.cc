@@ -148,7 +148,9 @@ TEST_F(ConsistencyPassTest, AreaFileWithoutShownAreas) {
     WriteDatabase(TorvAreas());
     EXPECT_EQ(RunStatus(PassthruCheckPass), -1);
     std::vector<AreaRecord> expected = TorvAreas();
-    for (AreaRecord& area : expected) area.SetPassthru(1);
+    for (AreaRecord& area : expected) {
+      area.SetPassthru(1);
+    }
     EXPECT_EQ(Database(), TorvDatBytes(Header(), expected));
   }
 }

@@ -84,7 +84,9 @@ std::vector<std::string> ScratchFiles(const TempDir& dir) {
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name == "TORV.###" || name == "TORV.DU#") left.push_back(name);
+    if (name == "TORV.###" || name == "TORV.DU#") {
+      left.push_back(name);
+    }
   }
   return left;
 }
@@ -162,8 +164,12 @@ TEST_F(CountDriverTest, CountsIntoTheRolledDatabaseByteForByte) {
                           CountedRecord(areas[1], Today(), kDaily, 2, 0),
                           CountedRecord(areas[2], Today(), kDaily, 0, 0)}));
   DupeDatabase remembered;
-  for (std::uint32_t key : KeysOf(first)) remembered.AddKey(key, Today());
-  for (std::uint32_t key : KeysOf(second)) remembered.AddKey(key, Today());
+  for (std::uint32_t key : KeysOf(first)) {
+    remembered.AddKey(key, Today());
+  }
+  for (std::uint32_t key : KeysOf(second)) {
+    remembered.AddKey(key, Today());
+  }
   remembered.AddPacket(IdentityOf("FIRST.PKT", first), Today());
   remembered.AddPacket(IdentityOf("SECOND.PKT", second), Today());
   EXPECT_EQ(remembered.key_count(), 5u);
@@ -243,7 +249,9 @@ TEST_F(CountDriverTest, NewAreasWithAndWithoutTheAreaFile) {
     std::filesystem::remove(dir_.File("data/TORV.DAT"));
     std::filesystem::remove(dir_.File("data/TORV.DUP"));
     std::filesystem::remove(dir_.File("gecho/AREAFILE.GE"));
-    if (!c.areafile.empty()) dir_.Write("gecho/AREAFILE.GE", c.areafile);
+    if (!c.areafile.empty()) {
+      dir_.Write("gecho/AREAFILE.GE", c.areafile);
+    }
 
     EXPECT_EQ(Run({"torv.cfg", "in/a.pkt"}), 0);
     EXPECT_EQ(
@@ -402,7 +410,9 @@ class DenyOpen : public FileSystemWrapper {
       : FileSystemWrapper(target), denied_(std::move(denied)) {}
   Status Open(const std::string& path, OpenMode mode,
               std::unique_ptr<File>* file) override {
-    if (path.ends_with(denied_)) return Status::Error(kDosAccessDenied, path);
+    if (path.ends_with(denied_)) {
+      return Status::Error(kDosAccessDenied, path);
+    }
     return FileSystemWrapper::Open(path, mode, file);
   }
 
@@ -523,7 +533,9 @@ TEST_F(CountDriverTest, DamagedDatabasesStopTheRun) {
     SCOPED_TRACE(c.name);
     dir_.Write("data/TORV.DAT", c.dat);
     std::filesystem::remove(dir_.File("data/TORV.DUP"));
-    if (!c.dup.empty()) dir_.Write("data/TORV.DUP", c.dup);
+    if (!c.dup.empty()) {
+      dir_.Write("data/TORV.DUP", c.dup);
+    }
     dir_.Write("torv.log", "");
 
     EXPECT_EQ(Run({"torv.cfg", "in"}), kDosReadFault);
@@ -705,7 +717,9 @@ TEST(CountDriverFaultTest, EveryFailingOperationLeavesWholeFiles) {
       bool database_whole = false, dupes_whole = false, in_step = false;
       for (const auto& [name, outcome] : outcomes) {
         dupes_whole = dupes_whole || left.dupes == outcome.dupes;
-        if (left.database != outcome.database) continue;
+        if (left.database != outcome.database) {
+          continue;
+        }
         database_whole = true;
         in_step = in_step || left.dupes == outcome.dupes ||
                   left.dupes == old_files.dupes;

@@ -20,7 +20,9 @@ TEST(UpperCaseTest, EveryByteMapsAsThePcCharacterSetSays) {
   for (int b = 0; b < 256; ++b) {
     auto byte = static_cast<unsigned char>(b);
     unsigned char expected = byte;
-    if (byte >= 'a' && byte <= 'z') expected = byte - 'a' + 'A';
+    if (byte >= 'a' && byte <= 'z') {
+      expected = byte - 'a' + 'A';
+    }
     if (auto it = accented.find(byte); it != accented.end()) {
       expected = it->second;
     }

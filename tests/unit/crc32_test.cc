@@ -25,7 +25,9 @@ std::string Noise(std::size_t size) {
 // Values as zlib computes them.
 TEST(Crc32Test, KnownValues) {
   std::string ramp;
-  for (int i = 0; i < 1024; ++i) ramp.push_back(static_cast<char>(i & 0xFF));
+  for (int i = 0; i < 1024; ++i) {
+    ramp.push_back(static_cast<char>(i & 0xFF));
+  }
   const struct {
     std::string bytes;
     std::uint32_t crc;

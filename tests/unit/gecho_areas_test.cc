@@ -206,7 +206,9 @@ TEST_F(ReadGEchoAreaFileTest, OptionalFileGivesItsProblemInsteadOfEnding) {
 const GEchoArea* WalkFor(const GEchoAreaList& areas, std::string_view tag) {
   const std::string sought = UpperCaseText(tag);
   for (const GEchoArea& area : areas) {
-    if (UpperCaseText(area.echo_tag) == sought) return &area;
+    if (UpperCaseText(area.echo_tag) == sought) {
+      return &area;
+    }
   }
   return nullptr;
 }
@@ -261,7 +263,9 @@ TEST(GEchoAreaIndexTest, AgreesWithTheWalkOnRandomLists) {
   const std::string kAlphabet = "aAbB \x87\x80\x81\x9A.";
   auto random_tag = [&] {
     std::string tag(random() % 5, ' ');
-    for (char& c : tag) c = kAlphabet[random() % kAlphabet.size()];
+    for (char& c : tag) {
+      c = kAlphabet[random() % kAlphabet.size()];
+    }
     return tag;
   };
   for (int round = 0; round < 50; ++round) {

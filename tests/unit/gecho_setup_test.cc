@@ -72,7 +72,9 @@ TEST_F(ReadGEchoSetupTest, TakesTheLogStyleAndTheGroupNames) {
   EXPECT_EQ(setup.group_names[2], "Unknown");
   EXPECT_EQ(setup.group_names[3], std::string(20, 'c'));
   EXPECT_EQ(setup.group_names[4], std::string(20, 'd'));
-  for (int g = 5; g <= 25; ++g) EXPECT_EQ(setup.group_names[g], "Unknown");
+  for (int g = 5; g <= 25; ++g) {
+    EXPECT_EQ(setup.group_names[g], "Unknown");
+  }
   EXPECT_EQ(setup.group_names[26], "Local \x8E\x99");
   EXPECT_EQ(console_.text(), "");
 }
@@ -94,7 +96,9 @@ TEST_F(ReadGEchoSetupTest, UtilityLeavesTheGroupNamesEmpty) {
   WriteSetup(spec);
   GEchoSetup setup = ReadGEchoSetup(files_, console_, "gecho/", false);
   EXPECT_EQ(setup.log_style, 1);
-  for (const std::string& name : setup.group_names) EXPECT_EQ(name, "");
+  for (const std::string& name : setup.group_names) {
+    EXPECT_EQ(name, "");
+  }
 }
 
 TEST_F(ReadGEchoSetupTest, NeedsTheFirst4930BytesOnly) {

@@ -195,7 +195,9 @@ class GroupTablePagingTest : public GroupTableTest {
   }
   // Groups ?, A, B ... with messages 1, 2, 3 ...
   void FillGroups(int count) {
-    for (int g = 0; g < count; ++g) SetSums(g, kPeriodDaily, g + 1, 0);
+    for (int g = 0; g < count; ++g) {
+      SetSums(g, kPeriodDaily, g + 1, 0);
+    }
   }
   static bool IsGroupLine(const std::string& line) {
     return line.size() == 61 && line.substr(0, 18) == std::string(18, ' ') &&
@@ -210,7 +212,9 @@ TEST_F(GroupTablePagingTest, FifteenthLineBreaksThePage) {
   const std::vector<std::string> lines =
       SplitCrLf(Daily(kFlavourAscii, kPeriodDaily));
   ASSERT_EQ(lines.size(), 32u);
-  for (int i = 7; i < 22; ++i) EXPECT_TRUE(IsGroupLine(lines[i])) << i;
+  for (int i = 7; i < 22; ++i) {
+    EXPECT_TRUE(IsGroupLine(lines[i])) << i;
+  }
   const std::vector<std::string> after(lines.begin() + 22, lines.end());
   ASSERT_EQ(after.size(), 10u);
   EXPECT_EQ(after[0], "");

@@ -22,7 +22,9 @@ TEST(CorrectedGroupTest, OnlyLettersAndQuestionMarkSurvive) {
     char in, out;
   } cases[] = {{'A', 'A'}, {'Z', 'Z'}, {'?', '?'},    {'[', '?'}, {'@', '?'},
                {'a', '?'}, {'5', '?'}, {'\xFE', '?'}, {'>', '?'}};
-  for (const auto& c : cases) EXPECT_EQ(CorrectedGroup(c.in), c.out) << c.in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CorrectedGroup(c.in), c.out) << c.in;
+  }
 }
 
 }  // namespace

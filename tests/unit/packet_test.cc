@@ -64,7 +64,9 @@ std::size_t MessageOffset(PacketSpec spec, std::size_t index) {
 std::string KeyBytes(const std::vector<std::string>& parts) {
   std::string bytes;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) bytes.push_back('\0');
+    if (i > 0) {
+      bytes.push_back('\0');
+    }
     bytes += parts[i];
   }
   return bytes;
@@ -72,7 +74,9 @@ std::string KeyBytes(const std::vector<std::string>& parts) {
 
 std::string Describe(const PacketContents& c) {
   std::string s = "damage=\"" + c.damage + "\" areas=";
-  for (const std::string& area : c.areas) s += area + ",";
+  for (const std::string& area : c.areas) {
+    s += area + ",";
+  }
   s += " echomail=" + std::to_string(c.echomail.size()) +
        " netmail=" + std::to_string(c.netmail) +
        " bad=" + std::to_string(c.bad_area_lines);
@@ -161,7 +165,9 @@ TEST(PacketReaderTest, EveryCutIsDamaged) {
                  " without its closing zero word";
     } else {
       std::size_t m = 0;
-      while (starts[m + 1] <= size) ++m;
+      while (starts[m + 1] <= size) {
+        ++m;
+      }
       expected = size - starts[m] < 2
                      ? "the packet ends at offset " +
                            std::to_string(starts[m]) +

@@ -42,7 +42,9 @@ void WriteSample(Console& console) {
   console.WriteLine("\xFE Error");
   console.SetColour(kColourCyan);
   console.StartProgress("\xFE Reading Record: ");
-  for (int i = 1; i <= 3; ++i) console.UpdateProgress(std::to_string(i));
+  for (int i = 1; i <= 3; ++i) {
+    console.UpdateProgress(std::to_string(i));
+  }
   console.EndProgress();
   console.SetColour(kTerminalDefaultColour);
   console.ClearScreen();

@@ -54,7 +54,9 @@ TEST_P(ProgramTest, UsageScreenHasItsLinesAfterTheClearedScreen) {
   ASSERT_NE(cleared, std::string::npos);
   std::string after = shown.substr(cleared + 5);
   std::size_t lines = 0;
-  for (char c : after) lines += c == '\n';
+  for (char c : after) {
+    lines += c == '\n';
+  }
   EXPECT_EQ(lines, GetParam().usage_lines);
   // Banner in 11 and 14, the rest in 7; nothing restores the start colour.
   EXPECT_EQ(after.rfind("{11}", 0), 0u) << after;

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExpandPromptTextLimitTest, KeepsTheFirst255Characters) {
   std::string prompt;
-  for (int i = 0; i < 40; ++i) prompt += "^a";  // 80 characters
+  for (int i = 0; i < 40; ++i) {
+    prompt += "^a";  // 80 characters
+  }
   const std::string expanded = ExpandPromptText(prompt, kFlavourAnsi, 15, 12);
   ASSERT_EQ(expanded.size(), 255u);
   EXPECT_EQ(expanded.substr(0, 16),

@@ -69,7 +69,9 @@ TEST_F(ReportFileTest, PageBreakWithClearScreenPutsTheCodeBeforeTheNextLine) {
 }
 
 TEST_F(ReportFileTest, PromptLineKeepsItsFirst255Characters) {
-  for (int i = 0; i < 40; ++i) h_.config.press_enter_prompt += "^a";
+  for (int i = 0; i < 40; ++i) {
+    h_.config.press_enter_prompt += "^a";
+  }
   const std::string text = Prompted(kFlavourAnsi, false);
   const std::string prefix = "row\r\n\r\n";
   ASSERT_EQ(text.substr(0, prefix.size()), prefix);

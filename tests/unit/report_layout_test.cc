@@ -19,7 +19,9 @@ std::string Skeleton(const std::string& text) {
   std::vector<std::string> tokens;
   int rows = 0;
   auto flush_rows = [&] {
-    if (rows > 0) tokens.push_back("R" + std::to_string(rows));
+    if (rows > 0) {
+      tokens.push_back("R" + std::to_string(rows));
+    }
     rows = 0;
   };
   for (const std::string& line : SplitCrLf(text)) {

@@ -177,7 +177,9 @@ TEST_F(TextDriverTest, DatabaseStopPaths) {
     EXPECT_EQ(Run({"torv.cfg", "/WRITEAREA"}), c.status);
 
     std::string expected_tail;
-    for (const std::string& line : c.console_tail) expected_tail += line + "\n";
+    for (const std::string& line : c.console_tail) {
+      expected_tail += line + "\n";
+    }
     const std::string down =
         c.records_rolled > 0 ? "TORV Down." : "TORVTWU Down.";
     expected_tail += "{-}\xFE " + down + "\n";
@@ -275,7 +277,9 @@ struct FullRun {
 
   std::map<std::string, std::string> Bulletins() const {
     std::map<std::string, std::string> contents;
-    for (const std::string& name : bulletins) contents[name] = dir.Read(name);
+    for (const std::string& name : bulletins) {
+      contents[name] = dir.Read(name);
+    }
     return contents;
   }
 
@@ -456,7 +460,9 @@ TEST(TextDriverLockTest, WaitingRunGoesOnWhenTheLockIsReleased) {
         : FixedClock(1992, 12, 15, 15, 7, 9), lock_(lock) {}
     void Sleep(int milliseconds) override {
       FixedClock::Sleep(milliseconds);
-      if (slept_milliseconds() >= 300) lock_.reset();
+      if (slept_milliseconds() >= 300) {
+        lock_.reset();
+      }
     }
 
    private:

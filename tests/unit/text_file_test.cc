@@ -23,7 +23,9 @@ class StringFile : public File {
       : bytes_(std::move(bytes)), max_read_(max_read), fail_read_(fail_read) {}
 
   Status Read(std::size_t n, std::string* out) override {
-    if (++reads_ == fail_read_) return Status::Error(kDosReadFault, "T.CFG");
+    if (++reads_ == fail_read_) {
+      return Status::Error(kDosReadFault, "T.CFG");
+    }
     n = std::min({n, max_read_, bytes_.size() - position_});
     *out = bytes_.substr(position_, n);
     position_ += n;
@@ -49,7 +51,9 @@ std::vector<std::string> ReadAllLines(const std::string& bytes,
   TextFileReader reader(file, chunk_size);
   std::vector<std::string> lines;
   std::string line;
-  while (reader.ReadLine(&line)) lines.push_back(line);
+  while (reader.ReadLine(&line)) {
+    lines.push_back(line);
+  }
   EXPECT_FALSE(reader.ReadLine(&line)) << "the end must stay the end";
   return lines;
 }
@@ -103,7 +107,9 @@ TEST(TextFileReaderTest, ShortReadsBeforeTheEndAreNotTheEnd) {
   TextFileReader reader(file);
   std::string line;
   std::vector<std::string> lines;
-  while (reader.ReadLine(&line)) lines.push_back(line);
+  while (reader.ReadLine(&line)) {
+    lines.push_back(line);
+  }
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef"}));
 }
 

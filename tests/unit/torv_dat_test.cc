@@ -33,7 +33,9 @@ void PutLe(std::string& bytes, std::size_t offset, std::uint64_t value,
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = FillerByte(i);
+  for (std::size_t i = 0; i < size; ++i) {
+    bytes[i] = FillerByte(i);
+  }
   return bytes;
 }
 
@@ -67,7 +69,9 @@ TEST(TorvRecordTest, FieldsLandAtTheirOffsetsAndNowhereElse) {
     const std::int32_t base = 0x01000000 * b.period;
     PeriodCounters c;
     c.start_date = base + 1;
-    for (int i = 0; i < 4; ++i) c.other_counts[i] = base + 2 + i;
+    for (int i = 0; i < 4; ++i) {
+      c.other_counts[i] = base + 2 + i;
+    }
     c.messages = base + 6;
     c.dupes = -base - 7;
     record.SetPeriod(b.period, c);
@@ -222,7 +226,9 @@ TEST_F(RecordReaderTest, ReadsWholeRecordsInBlocksThenTheTrailingPiece) {
       int blocks = 0;
       for (;;) {
         ASSERT_TRUE(reader.Next(&block).ok());
-        if (block.empty()) break;
+        if (block.empty()) {
+          break;
+        }
         EXPECT_EQ(block.size() % kRecordSize, 0u);
         EXPECT_LE(block.size(), kBlock * kRecordSize);
         read += block;

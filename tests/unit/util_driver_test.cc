@@ -244,7 +244,9 @@ TEST(UtilDriverFaultTest, EveryPassOperationFailingLeavesAWholeDatabase) {
   for (const auto& [op, code] : kCodes) {
     for (int nth = 1; nth <= counting.Count(op); ++nth) {
       const std::string& file = counting.FileOf(op, nth);
-      if (!IsPassFile(file)) continue;
+      if (!IsPassFile(file)) {
+        continue;
+      }
       SCOPED_TRACE("operation " + std::to_string(static_cast<int>(op)) + " #" +
                    std::to_string(nth) + " on " + file);
       tried.insert(op);

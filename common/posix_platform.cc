@@ -356,7 +356,7 @@ bool IsHostName(const std::string& path) {
 // link. Relative link targets count from the link's directory. A chain
 // that does not end gives the path as it was.
 std::string FollowLinks(std::string path) {
-  const std::string start = path;
+  std::string start = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {

@@ -136,7 +136,7 @@ std::string SetupGeBytes(const SetupGeSpec& spec) {
     const std::size_t slot = 3101 + 21 * g;
     const std::string& name = spec.group_names[g];
     const std::size_t length = std::min<std::size_t>(name.size(), 21);
-    std::copy_n(name.begin(), length, bytes.begin() + slot);
+    name.copy(bytes.data() + slot, length);
     if (length < 21) {
       bytes[slot + length] = '\0';
     }

@@ -58,7 +58,7 @@ class MemoryFile : public File {
     if (bytes_->size() < at + data.size()) {
       bytes_->resize(at + data.size());
     }
-    std::copy(data.begin(), data.end(), bytes_->begin() + at);
+    data.copy(bytes_->data() + at, data.size());
     position_ += data.size();
     return Status::Ok();
   }
@@ -94,7 +94,7 @@ class MemoryLock : public FileLock {
 MemoryFileSystem::MemoryFileSystem() { nodes_[""].directory = true; }
 
 std::string MemoryFileSystem::Find(const std::string& path) const {
-  const std::string wanted = Normalised(path);
+  std::string wanted = Normalised(path);
   if (nodes_.count(wanted) != 0) {
     return wanted;
   }

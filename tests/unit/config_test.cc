@@ -65,7 +65,7 @@ TEST(ExcludeListTest, MatchesWholeTagsInAnyCase) {
 
 // ---------------------------------------------------------------- lines
 
-ProgramConfig Apply(std::vector<std::string_view> lines,
+ProgramConfig Apply(const std::vector<std::string_view>& lines,
                     ProgramKind kind = ProgramKind::kTextWriter) {
   ProgramConfig config;
   for (std::string_view line : lines) {

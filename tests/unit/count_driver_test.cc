@@ -301,6 +301,7 @@ TEST_F(CountDriverTest, NewAreaNumbersGoUpToTheLimit) {
     ASSERT_EQ(Run({"torv.cfg", "in"}), 0);
 
     std::vector<AreaRecord> expected;
+    expected.reserve(areas.size() + 1);
     for (const AreaRecord& area : areas) {
       expected.push_back(CountedRecord(area, Today(), {}, 0, 0));
     }

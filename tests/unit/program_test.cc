@@ -37,7 +37,7 @@ const DriverCase kDrivers[] = {
 
 class ProgramTest : public ::testing::TestWithParam<DriverCase> {
  protected:
-  int Run(std::vector<std::string> args) {
+  int Run(const std::vector<std::string>& args) {
     Platform platform{console_, files_, clock_};
     return GetParam().run(args, platform);
   }

@@ -39,7 +39,7 @@ class TextDriverTest : public ::testing::Test {
     dir_.Write("torv.cfg", "LOG_FILE torv.log\r\n");
   }
 
-  int Run(std::vector<std::string> args) {
+  int Run(const std::vector<std::string>& args) {
     console_ = FakeConsole();
     Platform platform{console_, files_, clock_};
     return RunTorvText(args, platform);
@@ -266,6 +266,7 @@ struct FullRun {
     installation.Write("torv.cfg", config);
     const DayNumber yesterday = DateToDayNumber(14, 12, 1992);
     std::vector<AreaRecord> areas;
+    areas.reserve(5);
     for (int i = 0; i < 5; ++i) {
       areas.push_back(Record("AREA." + std::to_string(i),
                              static_cast<char>('A' + i), yesterday,

@@ -86,8 +86,11 @@ class UtilDriverTest : public ::testing::Test {
   // The console lines after the empty line and the banner.
   std::vector<std::string> LinesAfterBanner() const {
     std::vector<std::string> lines = console_.Lines();
-    return std::vector<std::string>(
-        lines.begin() + std::min<std::size_t>(3, lines.size()), lines.end());
+    lines.erase(
+        lines.begin(),
+        lines.begin() + std::min<std::ptrdiff_t>(
+                            3, static_cast<std::ptrdiff_t>(lines.size())));
+    return lines;
   }
   std::string Log() const {
     return dir_.Exists("torv.log") ? dir_.Read("torv.log") : "";

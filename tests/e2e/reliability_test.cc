@@ -627,6 +627,50 @@ const auto kProgramName = [](const auto& param_info) {
   return std::string(param_info.param.name);
 };
 
+// Holds the lock on a file with flock(1), as a sysop's script would, until
+// it is released or the given seconds have passed.
+class LockHolder {
+ public:
+  LockHolder(const std::string& lock_file, int seconds) {
+    const std::string duration = std::to_string(seconds);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // A group of its own, so that flock and its sleep go together; and no
+      // output, so that the sleep holds no pipe of the test's.
+      ::setpgid(0, 0);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execlp("flock", "flock", "-o", lock_file.c_str(), "sleep",
+               duration.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(pid_, pid_);
+    const auto give_up = steady_clock::now() + std::chrono::seconds(10);
+    while (!IsLocked(lock_file) && steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+  }
+  ~LockHolder() {
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  static bool IsLocked(const std::string& lock_file) {
+    const int fd =
+        ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 class SysopFilesTest : public ::testing::TestWithParam<ProgramCase> {};
 
 // A TORV.DAT the sysop made read-only is neither changed nor replaced.
@@ -674,6 +718,29 @@ TEST_P(SysopFilesTest, LinkedDatabaseIsUpdatedBehindTheLink) {
   EXPECT_EQ(bbs.ScratchFiles(), std::vector<std::string>());
 }
 
+// TORV.LCK made by another user's run (here root's, mode 0644) still
+// serves the runs of a user who may change TORV.DAT: they lock it, and
+// are held off while another run holds it.
+TEST_P(SysopFilesTest, LockFileOfAnotherUserIsShared) {
+  const ProgramCase& c = GetParam();
+  const Spec spec{50, {}, c.utility};
+  const Outcome& done = Completed(spec, Binary(c), Arguments(c));
+  Installation bbs(spec);
+  bbs.Write("TORV.LCK", "");
+  bbs.OpenToEveryone();
+  fs::permissions(bbs.File("TORV.LCK"), kReadOnly | fs::perms::owner_write);
+  RunOptions options;
+  options.unprivileged = true;
+  {
+    LockHolder holder(bbs.File("TORV.LCK"), 30);
+    const RunResult held = bbs.Run(Binary(c), Arguments(c), options);
+    EXPECT_EQ(held.status, 32) << held.out << held.err;
+  }
+  const RunResult run = bbs.Run(Binary(c), Arguments(c), options);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(bbs.Read("TORV.DAT") == done.database) << "TORV.DAT differs";
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, SysopFilesTest, kPrograms, kProgramName);
 
 // A NUL byte in a bulletin's name (the configuration file may hold one)
@@ -710,50 +777,6 @@ TEST(NulInNameTest, BulletinNameWithNulIsRefused) {
 }
 
 // ------------------------------------------------------ one run at a time
-
-// Holds the lock on a file with flock(1), as a sysop's script would, until
-// it is released or the given seconds have passed.
-class LockHolder {
- public:
-  LockHolder(const std::string& lock_file, int seconds) {
-    const std::string duration = std::to_string(seconds);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // A group of its own, so that flock and its sleep go together; and no
-      // output, so that the sleep holds no pipe of the test's.
-      ::setpgid(0, 0);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execlp("flock", "flock", "-o", lock_file.c_str(), "sleep",
-               duration.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::setpgid(pid_, pid_);
-    const auto give_up = steady_clock::now() + std::chrono::seconds(10);
-    while (!IsLocked(lock_file) && steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(milliseconds(10));
-    }
-  }
-  ~LockHolder() {
-    ::kill(-pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-
-  static bool IsLocked(const std::string& lock_file) {
-    const int fd =
-        ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 struct TimedRun {
   RunResult run;

@@ -844,6 +844,28 @@ TEST_P(LockTest, WaitingRunGoesOnWhenTheHolderLetsGo) {
   EXPECT_TRUE(bbs.Read("TORV.DAT") == done.database) << "TORV.DAT differs";
 }
 
+// A signal ends the wait for the lock at once, with 128 + its number.
+TEST_P(LockTest, SignalEndsTheWait) {
+  const ProgramCase& c = GetParam();
+  const Spec spec{50, {"LOCK_WAIT 60"}, c.utility};
+  Installation bbs(spec);
+  LockHolder holder(bbs.File("TORV.LCK"), 60);
+  const auto start = steady_clock::now();
+  StartedRun started(Binary(c), Arguments(c), bbs.path());
+  while (!bbs.Exists("torv.log") ||
+         bbs.Read("torv.log").find(kWaiting) == std::string::npos) {
+    ASSERT_LT(steady_clock::now() - start, std::chrono::seconds(30));
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  const auto signalled = steady_clock::now();
+  started.Signal(SIGTERM);
+  const RunResult run = started.Wait();
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.out << run.err;
+  EXPECT_LT(steady_clock::now() - signalled, std::chrono::seconds(5));
+  EXPECT_EQ(bbs.Read("torv.log").find(kInUse), std::string::npos);
+  EXPECT_TRUE(bbs.Read("TORV.DAT") == bbs.OldDatabase()) << "TORV.DAT differs";
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, LockTest, kPrograms, kProgramName);
 
 // --------------------------------------------------------- traced runs

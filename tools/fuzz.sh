@@ -3,8 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer on) and runs every target
 # for SECONDS seconds (default 30), each starting from its seed corpus in
 # fuzz/corpus/<name>. Installs clang and the libFuzzer runtime when they are
-# missing. Fails on the first finding: the input that caused it is left in
-# build/fuzz/findings/<name>/, with the fuzzer's report above it.
+# missing. Fails when a target finds an input that crashes, trips a check
+# or a sanitizer, or hangs: the input is left in build/fuzz/findings/<name>/
+# beside the fuzzer's log.
 #
 # usage: tools/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -13,42 +14,11 @@ cd "$(dirname "$0")/.."
 
 targets=(config areafile setup packet bulletins prompt)
 
-# Whether clang can link a libFuzzer target.
-can_fuzz() {
-  command -v clang++ >/dev/null || return 1
-  local probe
-  probe="$(mktemp -d)"
-  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
-    >"$probe/probe.cc"
-  local status=0
-  clang++ -fsanitize=fuzzer,address "$probe/probe.cc" -o "$probe/probe" \
-    >/dev/null 2>&1 || status=1
-  rm -rf "$probe"
-  return "$status"
-}
-
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v ninja >/dev/null || need+=(ninja-build)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
-if ! can_fuzz; then
-  need+=(clang)
-  # The runtime of the clang that is or will be installed.
-  major="$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n1)"
-  need+=("libclang-rt-${major:-14}-dev")
-fi
-if [ "${#need[@]}" -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"
-  if ! can_fuzz; then
-    major="$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n1)"
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
-      "libclang-rt-${major}-dev"
-  fi
-fi
+source tools/need.sh
+install_missing cmake=cmake ninja=ninja-build clang++=clang \
+  /usr/include/gtest/gtest.h=libgtest-dev
+# libFuzzer's runtime comes apart from clang, in the package of its version.
+install_missing "$(clang++ --print-runtime-dir)/libclang_rt.fuzzer-$(uname -m).a=libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -57,6 +27,7 @@ failed=()
 for name in "${targets[@]}"; do
   work="build/fuzz/work/$name"
   findings="build/fuzz/findings/$name"
+  rm -rf "$findings"
   mkdir -p "$work" "$findings"
   echo "== ${name}_fuzz for ${seconds} s"
   # A finding stops libFuzzer with a non-zero status and leaves the input

@@ -75,8 +75,9 @@ const std::vector<Bulletin>& Bulletins() {
 // How an installation is made.
 struct Spec {
   int areas = 50;
-  // Configuration lines after LOG_FILE, GROUPS and LOCK_WAIT 0 (a later
-  // LOCK_WAIT wins), before the bulletin keys.
+  // Configuration lines after the base ones (LOG_FILE, GROUPS of every
+  // group, PAGE_PAUSING, a prompt, LOCK_WAIT 0, which a later LOCK_WAIT
+  // overrides), before the bulletin keys.
   std::vector<std::string> config;
   bool area_file = false;  // GEcho's AREAFILE.GE, for torvutil
 };

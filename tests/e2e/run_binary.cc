@@ -36,16 +36,35 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
-// The command line that runs the binary under faketime.
+// The command line that runs the binary under faketime, wrapped as the
+// options say: setpriv before faketime, so that the files faketime shares
+// with the program belong to the program's user; strace after it, as the
+// program's parent.
 std::string FakeTimeCommand(const std::string& binary,
                             const std::vector<std::string>& args,
-                            const std::string& moment) {
+                            const RunOptions& options) {
+  const bool traced = !options.strace.empty();
   // faketime preloads its library, which a sanitizer build's runtime would
-  // otherwise refuse to follow.
+  // otherwise refuse to follow; a sanitizer build's leak check stops the
+  // world with ptrace, which strace already holds; strace keeps the real
+  // clock, so that the delays it makes pass.
   std::string command =
-      "env -u NO_COLOR TZ=UTC TERM=xterm ASAN_OPTIONS=verify_asan_link_order=0"
-      " faketime -f " +
-      Quote(moment) + " " + Quote(binary);
+      "env -u NO_COLOR TZ=UTC TERM=xterm FAKETIME_SKIP_CMDS=strace"
+      " ASAN_OPTIONS=verify_asan_link_order=0" +
+      std::string(traced ? ":detect_leaks=0" : "");
+  if (options.unprivileged && RunningAsRoot()) {
+    command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  command += " faketime -f " + Quote(options.moment);
+  if (traced) {
+    command +=
+        " strace -y -o " +
+        Quote(options.trace_file.empty() ? "/dev/null" : options.trace_file);
+    for (const std::string& option : options.strace) {
+      command += " " + Quote(option);
+    }
+  }
+  command += " " + Quote(binary);
   for (const std::string& arg : args) command += " " + Quote(arg);
   return command;
 }
@@ -63,42 +82,6 @@ RunResult RunCommand(const std::string& command, const std::string& dir) {
   std::remove(out_file.c_str());
   std::remove(err_file.c_str());
   return result;
-}
-
-// The shell command of a run as RunOptions ask for it. The shell becomes
-// faketime (exec), whose child is the program, or strace tracing it.
-// faketime comes after setpriv, so that the files it shares with the
-// program belong to the program's user.
-std::string ProgramCommand(const std::string& binary,
-                           const std::vector<std::string>& args,
-                           const std::string& dir, const RunOptions& options,
-                           const std::string& out_file,
-                           const std::string& err_file) {
-  const bool traced = !options.strace.empty();
-  // A sanitizer build's leak check stops the world with ptrace, which
-  // strace already holds.
-  std::string command =
-      "cd " + Quote(dir) +
-      " && exec env -u NO_COLOR TZ=UTC TERM=xterm"
-      // strace keeps the real clock, so that the delays it makes pass.
-      " FAKETIME_SKIP_CMDS=strace"
-      " ASAN_OPTIONS=verify_asan_link_order=0" +
-      std::string(traced ? ":detect_leaks=0" : "");
-  if (options.unprivileged && RunningAsRoot()) {
-    command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
-  }
-  command += " faketime -f " + Quote(options.moment);
-  if (traced) {
-    command +=
-        " strace -y -o " +
-        Quote(options.trace_file.empty() ? "/dev/null" : options.trace_file);
-    for (const std::string& option : options.strace) {
-      command += " " + Quote(option);
-    }
-  }
-  command += " " + Quote(binary);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  return command + " </dev/null >" + Quote(out_file) + " 2>" + Quote(err_file);
 }
 
 // True when the process has ended and waits to be reaped.
@@ -132,8 +115,11 @@ StartedRun::StartedRun(const std::string& binary,
                            std::to_string(++runs);
   out_file_ = stem + ".out";
   err_file_ = stem + ".err";
-  const std::string command =
-      ProgramCommand(binary, args, dir, options, out_file_, err_file_);
+  // The shell becomes faketime, whose child is the program (or strace).
+  const std::string command = "cd " + Quote(dir) + " && exec " +
+                              FakeTimeCommand(binary, args, options) +
+                              " </dev/null >" + Quote(out_file_) + " 2>" +
+                              Quote(err_file_);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("cannot fork");
   if (pid_ == 0) {
@@ -205,15 +191,19 @@ std::vector<std::string> TracedCalls(const std::string& trace_file) {
 RunResult RunBinary(const std::string& binary,
                     const std::vector<std::string>& args,
                     const std::string& dir, const std::string& moment) {
-  return RunCommand(FakeTimeCommand(binary, args, moment), dir);
+  RunOptions options;
+  options.moment = moment;
+  return RunProgram(binary, args, dir, options);
 }
 
 RunResult RunBinaryOnTerminal(const std::string& binary,
                               const std::vector<std::string>& args,
                               const std::string& dir,
                               const std::string& moment) {
+  RunOptions terminal;
+  terminal.moment = moment;
   return RunCommand("script -qec " +
-                        Quote(FakeTimeCommand(binary, args, moment)) +
+                        Quote(FakeTimeCommand(binary, args, terminal)) +
                         " /dev/null",
                     dir);
 }

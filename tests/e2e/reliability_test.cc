@@ -823,11 +823,12 @@ TEST_P(LockTest, LockWaitZeroDoesNotWait) {
   const Spec spec{50, {"LOCK_WAIT 0"}, c.utility};
   Installation bbs(spec);
   LockHolder holder(bbs.File("TORV.LCK"), 30);
-  const TimedRun timed = RunTimed(bbs, c);
-  EXPECT_EQ(timed.run.status, 32);
-  EXPECT_EQ(timed.run.out.find(kWaiting), std::string::npos) << timed.run.out;
-  EXPECT_NE(timed.run.out.find(kInUse), std::string::npos) << timed.run.out;
-  EXPECT_LT(timed.seconds, 0.9);
+  const RunResult run = bbs.Run(Binary(c), Arguments(c));
+  EXPECT_EQ(run.status, 32);
+  // The waiting line comes before the first pause, so none was made.
+  EXPECT_EQ(run.out.find(kWaiting), std::string::npos) << run.out;
+  EXPECT_EQ(bbs.Read("torv.log").find(kWaiting), std::string::npos);
+  EXPECT_NE(run.out.find(kInUse), std::string::npos) << run.out;
   EXPECT_TRUE(bbs.Read("TORV.DAT") == bbs.OldDatabase()) << "TORV.DAT differs";
 }
 

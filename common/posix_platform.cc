@@ -568,7 +568,16 @@ Status PosixFileSystem::TryLock(const std::string& path,
     return Status::Error(kDosOtherFailure, path);
   }
   const std::string host = Resolve(path);
-  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A lock file made by another user's run, with that user's umask, may
+  // not be writable here; flock needs it open only for reading (it needs
+  // writing only where it is emulated with fcntl locks, as on NFS).
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      errno = EACCES;
+    }
+  }
   if (fd < 0) {
     return Status::Error(DosCodeFor(errno, host, true), path);
   }

@@ -13,6 +13,11 @@ command -v g++ >/dev/null || need+=(g++)
 command -v faketime >/dev/null || need+=(faketime)
 command -v script >/dev/null || need+=(bsdutils)
 command -v crashwrite >/dev/null || need+=(crashmail)
+# The reliability tests inject faults and signals with strace, hold locks
+# with flock and run the programs as nobody with setpriv.
+command -v strace >/dev/null || need+=(strace)
+command -v setpriv >/dev/null || need+=(util-linux)
+command -v flock >/dev/null || need+=(util-linux)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
 if [ "${#need[@]}" -gt 0 ]; then
   echo "Installing: ${need[*]}"

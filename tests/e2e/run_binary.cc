@@ -1,12 +1,17 @@
 // Runs the real binaries for the end-to-end tests.
 #include "tests/e2e/run_binary.h"
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace torv::testing {
 
@@ -31,16 +36,35 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
-// The command line that runs the binary under faketime.
+// The command line that runs the binary under faketime, wrapped as the
+// options say: setpriv before faketime, so that the files faketime shares
+// with the program belong to the program's user; strace after it, as the
+// program's parent.
 std::string FakeTimeCommand(const std::string& binary,
                             const std::vector<std::string>& args,
-                            const std::string& moment) {
+                            const RunOptions& options) {
+  const bool traced = !options.strace.empty();
   // faketime preloads its library, which a sanitizer build's runtime would
-  // otherwise refuse to follow.
+  // otherwise refuse to follow; a sanitizer build's leak check stops the
+  // world with ptrace, which strace already holds; strace keeps the real
+  // clock, so that the delays it makes pass.
   std::string command =
-      "env -u NO_COLOR TZ=UTC TERM=xterm ASAN_OPTIONS=verify_asan_link_order=0"
-      " faketime -f " +
-      Quote(moment) + " " + Quote(binary);
+      "env -u NO_COLOR TZ=UTC TERM=xterm FAKETIME_SKIP_CMDS=strace"
+      " ASAN_OPTIONS=verify_asan_link_order=0" +
+      std::string(traced ? ":detect_leaks=0" : "");
+  if (options.unprivileged && RunningAsRoot()) {
+    command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  command += " faketime -f " + Quote(options.moment);
+  if (traced) {
+    command +=
+        " strace -y -o " +
+        Quote(options.trace_file.empty() ? "/dev/null" : options.trace_file);
+    for (const std::string& option : options.strace) {
+      command += " " + Quote(option);
+    }
+  }
+  command += " " + Quote(binary);
   for (const std::string& arg : args) command += " " + Quote(arg);
   return command;
 }
@@ -60,20 +84,126 @@ RunResult RunCommand(const std::string& command, const std::string& dir) {
   return result;
 }
 
+// True when the process has ended and waits to be reaped.
+bool HasEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || line.size() < name_end + 3 ||
+         line[name_end + 2] == 'Z';
+}
+
+// The first child of a process, or -1 when it has none.
+pid_t ChildOf(pid_t parent) {
+  const std::string tid = std::to_string(parent);
+  std::ifstream children("/proc/" + tid + "/task/" + tid + "/children");
+  pid_t child = -1;
+  if (!(children >> child)) return -1;
+  return child;
+}
+
 }  // namespace
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+StartedRun::StartedRun(const std::string& binary,
+                       const std::vector<std::string>& args,
+                       const std::string& dir, const RunOptions& options) {
+  static std::atomic<int> runs{0};
+  const std::string stem = dir + "/.run-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(++runs);
+  out_file_ = stem + ".out";
+  err_file_ = stem + ".err";
+  // The shell becomes faketime, whose child is the program (or strace).
+  const std::string command = "cd " + Quote(dir) + " && exec " +
+                              FakeTimeCommand(binary, args, options) +
+                              " </dev/null >" + Quote(out_file_) + " 2>" +
+                              Quote(err_file_);
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("cannot fork");
+  if (pid_ == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+}
+
+StartedRun::~StartedRun() {
+  if (pid_ <= 0) return;
+  // The program first, so that faketime cleans up after it.
+  const pid_t program = ChildOf(pid_);
+  if (program > 0) ::kill(program, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  std::remove(out_file_.c_str());
+  std::remove(err_file_.c_str());
+}
+
+void StartedRun::Signal(int signal_number) const {
+  if (pid_ <= 0) return;
+  // faketime starts the program as its child: wait for it to be there.
+  for (int tries = 0; tries < 2000; ++tries) {
+    const pid_t program = ChildOf(pid_);
+    if (program > 0) {
+      ::kill(program, signal_number);
+      return;
+    }
+    if (HasEnded(pid_)) return;
+    ::usleep(1000);
+  }
+}
+
+RunResult StartedRun::Wait() {
+  RunResult result;
+  int raw = 0;
+  while (::waitpid(pid_, &raw, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot wait for a run");
+  }
+  pid_ = -1;
+  if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+  result.out = ReadAll(out_file_);
+  result.err = ReadAll(err_file_);
+  std::remove(out_file_.c_str());
+  std::remove(err_file_.c_str());
+  return result;
+}
+
+RunResult RunProgram(const std::string& binary,
+                     const std::vector<std::string>& args,
+                     const std::string& dir, const RunOptions& options) {
+  return StartedRun(binary, args, dir, options).Wait();
+}
+
+std::vector<std::string> TracedCalls(const std::string& trace_file) {
+  std::istringstream trace(ReadAll(trace_file));
+  std::vector<std::string> calls;
+  std::string line;
+  while (std::getline(trace, line)) {
+    // Signals ("--- SIGTERM ...") and the end ("+++ exited ...") are no
+    // calls.
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') {
+      calls.push_back(line);
+    }
+  }
+  return calls;
+}
 
 RunResult RunBinary(const std::string& binary,
                     const std::vector<std::string>& args,
                     const std::string& dir, const std::string& moment) {
-  return RunCommand(FakeTimeCommand(binary, args, moment), dir);
+  RunOptions options;
+  options.moment = moment;
+  return RunProgram(binary, args, dir, options);
 }
 
 RunResult RunBinaryOnTerminal(const std::string& binary,
                               const std::vector<std::string>& args,
                               const std::string& dir,
                               const std::string& moment) {
+  RunOptions terminal;
+  terminal.moment = moment;
   return RunCommand("script -qec " +
-                        Quote(FakeTimeCommand(binary, args, moment)) +
+                        Quote(FakeTimeCommand(binary, args, terminal)) +
                         " /dev/null",
                     dir);
 }

@@ -1,7 +1,11 @@
 // Runs a real program binary in a directory with the clock fixed by
-// faketime and captures what it printed.
+// faketime and captures what it printed; also under strace (faults and
+// signals injected into chosen system calls), as an unprivileged user, or
+// in the background.
 #ifndef TORV_TESTS_E2E_RUN_BINARY_H_
 #define TORV_TESTS_E2E_RUN_BINARY_H_
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -32,6 +36,58 @@ RunResult RunBinaryOnTerminal(const std::string& binary,
                               const std::vector<std::string>& args,
                               const std::string& dir,
                               const std::string& moment = kExampleMoment);
+
+// How RunProgram and StartedRun wrap a run.
+struct RunOptions {
+  std::string moment = kExampleMoment;
+  // Options of strace(1), such as "-e", "inject=write:error=ENOSPC:when=3"
+  // or "-P", path: when given, the program runs under strace. Its trace
+  // (with the files behind descriptors shown, -y) goes to trace_file,
+  // or nowhere when that is empty.
+  std::vector<std::string> strace;
+  std::string trace_file;
+  // As the user and group nobody (65534), so that permission bits bind the
+  // program even when the tests run as root; when they do not, the run is
+  // made as the current user.
+  bool unprivileged = false;
+};
+
+// Runs `binary` as RunBinary does, wrapped as the options say. A program
+// that a signal ends exits through faketime with status 1 ("Caught ..." on
+// standard error).
+RunResult RunProgram(const std::string& binary,
+                     const std::vector<std::string>& args,
+                     const std::string& dir, const RunOptions& options = {});
+
+// A program started in the background as RunProgram runs it. A run not
+// waited for is killed when this goes.
+class StartedRun {
+ public:
+  StartedRun(const std::string& binary, const std::vector<std::string>& args,
+             const std::string& dir, const RunOptions& options = {});
+  ~StartedRun();
+  StartedRun(const StartedRun&) = delete;
+  StartedRun& operator=(const StartedRun&) = delete;
+
+  // Sends the signal to the program itself (faketime's child); nothing
+  // when the run is over.
+  void Signal(int signal_number) const;
+  // Waits for the end of the run.
+  RunResult Wait();
+
+ private:
+  pid_t pid_ = -1;
+  std::string out_file_;
+  std::string err_file_;
+};
+
+// True when the tests run as root, where a run needs `unprivileged` for
+// permission bits to count.
+bool RunningAsRoot();
+
+// The system calls of a trace written with RunOptions::trace_file, one
+// line each, in order; each line starts with the call's name.
+std::vector<std::string> TracedCalls(const std::string& trace_file);
 
 // The content of a golden file of tests/e2e/golden.
 std::string Golden(const std::string& name);

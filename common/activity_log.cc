@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/calendar.h"
+#include "common/program.h"
 #include "common/text.h"
 
 namespace torv {
@@ -64,15 +65,17 @@ std::string WeekdayStamp(const LocalDateTime& t) {
 
 ActivityLog::ActivityLog(FileSystem& files, Clock& clock, std::string log_file,
                          std::uint8_t style, std::string short_name,
-                         std::string version)
+                         std::string version, Signals& signals)
     : files_(files),
       clock_(clock),
+      signals_(signals),
       log_file_(std::move(log_file)),
       style_(style),
       short_name_(std::move(short_name)),
       version_(std::move(version)) {}
 
 void ActivityLog::Append(std::string_view lines) {
+  StopIfSignalled(signals_);
   std::unique_ptr<File> file;
   // Opening in append mode creates a missing log, as the DOS programs did
   // after their existence test.

@@ -14,10 +14,13 @@ namespace torv {
 // Every call opens the log, writes its lines and closes it again, so a run
 // cut short keeps every line written before. Nothing is touched when the
 // log file name is empty. Failures are not tested: they throw IoFailure.
+// Once a signal has asked the run to end, nothing more is logged: the call
+// ends the run instead (128 + the signal's number).
 class ActivityLog {
  public:
   ActivityLog(FileSystem& files, Clock& clock, std::string log_file,
-              std::uint8_t style, std::string short_name, std::string version);
+              std::uint8_t style, std::string short_name, std::string version,
+              Signals& signals = NoSignals());
 
   void LogRunStart();
   void LogLine(std::string_view message);
@@ -29,6 +32,7 @@ class ActivityLog {
 
   FileSystem& files_;
   Clock& clock_;
+  Signals& signals_;
   std::string log_file_;
   std::uint8_t style_;
   std::string short_name_;

@@ -372,7 +372,7 @@ int RunTorvCount(const std::vector<std::string>& args, Platform& platform) {
         StartProgram(args, platform, identity, ProgramKind::kCounter);
     ActivityLog log(platform.files, platform.clock, start.config.log_file,
                     start.setup.log_style, identity.short_name,
-                    identity.version);
+                    identity.version, platform.signals);
     log.LogRunStart();
     ShowBanner(platform.console, identity);
     const std::vector<std::string> arguments(args.begin() + 1, args.end());

@@ -51,7 +51,8 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   const StartUp run =
       StartProgram(args, platform, identity, ProgramKind::kTextWriter);
   ActivityLog log(platform.files, platform.clock, run.config.log_file,
-                  run.setup.log_style, identity.short_name, identity.version);
+                  run.setup.log_style, identity.short_name, identity.version,
+                  platform.signals);
   const StopContext stop{console, log, run.start_colour};
   log.LogRunStart();
   ShowBanner(console, identity);

@@ -38,7 +38,8 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   Console& console = platform.console;
   StartUp run = StartProgram(args, platform, identity, ProgramKind::kUtility);
   ActivityLog log(platform.files, platform.clock, run.config.log_file,
-                  run.setup.log_style, identity.short_name, identity.version);
+                  run.setup.log_style, identity.short_name, identity.version,
+                  platform.signals);
   log.LogRunStart();
   ShowBanner(console, identity);
 

@@ -1040,7 +1040,8 @@ TEST(SignalTest, SignalAtACallStopsAtTheNextSafePoint) {
     options.trace_file = traces.File("trace");
     const RunResult run = bbs.Run(TORVTEXT_BINARY, kWriteArea, options);
     ExpectOldOrNew(bbs, done);
-    const std::string log = bbs.Read("torv.log");
+    const std::string log =
+        bbs.Exists("torv.log") ? bbs.Read("torv.log") : std::string();
     if (run.status == 0) {
       EXPECT_TRUE(RanToTheEnd(bbs, done) && log == done.log);
       continue;
@@ -1055,6 +1056,9 @@ TEST(SignalTest, SignalAtACallStopsAtTheNextSafePoint) {
     ASSERT_NE(delivered, std::string::npos);
     const std::string after = trace.substr(delivered);
     EXPECT_LE(Occurrences(after, "rename(\"BULL/"), 1u) << after;
+    // Nothing more is logged once the signal has come: the log is not
+    // opened again (a line being written when it came is finished).
+    EXPECT_EQ(Occurrences(after, "\"torv.log\", O_"), 0u) << after;
     EXPECT_LE(Occurrences(after, ".###\", O_RDWR|O_CREAT"), 1u) << after;
   }
   EXPECT_GE(stopped, 13);

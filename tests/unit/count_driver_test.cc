@@ -735,8 +735,9 @@ TEST(CountDriverFaultTest, EveryFailingOperationLeavesWholeFiles) {
 }
 
 // A signal stops the run at its next safe point: 128 + its number, nothing
-// more logged, TORV.DAT and TORV.DUP as they were, no scratch file.
-TEST(CountDriverFaultTest, SignalStopsTheRunBeforeAnythingIsWritten) {
+// more logged, TORV.DAT and TORV.DUP both as they were or both as the run
+// left them (a signal during the closing lines), no scratch file.
+TEST(CountDriverFaultTest, SignalStopsTheRunAtASafePoint) {
   FixedClock clock(1992, 12, 15, 15, 7, 9);
   TempDir counting_dir;
   const FullRun counting_run(counting_dir);
@@ -745,9 +746,13 @@ TEST(CountDriverFaultTest, SignalStopsTheRunBeforeAnythingIsWritten) {
   FakeConsole counting_console;
   Platform counting_platform{counting_console, counting_files, clock, quiet};
   ASSERT_EQ(RunTorvCount(kFullRunArgs, counting_platform), 0);
-  // Before each of the three packets, after the last, before the renames.
-  ASSERT_EQ(quiet.looks(), 5);
+  const std::string new_database = counting_dir.Read("data/TORV.DAT");
+  const std::string new_dupes = counting_dir.Read("data/TORV.DUP");
+  // Before each of the three packets, after the last, before the renames,
+  // and before every line logged.
+  ASSERT_GT(quiet.looks(), 5);
 
+  int stopped_before_writing = 0;
   for (int look = 1; look <= quiet.looks(); ++look) {
     SCOPED_TRACE("signal at look " + std::to_string(look));
     TempDir dir;
@@ -758,12 +763,17 @@ TEST(CountDriverFaultTest, SignalStopsTheRunBeforeAnythingIsWritten) {
     FakeConsole console;
     Platform platform{console, files, clock, signals};
     EXPECT_EQ(RunTorvCount(kFullRunArgs, platform), 128 + 15);
-    EXPECT_EQ(dir.Read("torv.log").find("Down."), std::string::npos);
+    const std::string log = dir.Exists("torv.log") ? dir.Read("torv.log") : "";
+    EXPECT_EQ(log.find("Down."), std::string::npos) << log;
     EXPECT_EQ(console.failures(), std::vector<std::string>());
-    EXPECT_EQ(dir.Read("data/TORV.DAT"), run.old_database);
-    EXPECT_EQ(dir.Read("data/TORV.DUP"), run.old_dupes);
+    const std::string database = dir.Read("data/TORV.DAT");
+    const std::string dupes = dir.Read("data/TORV.DUP");
+    const bool old = database == run.old_database && dupes == run.old_dupes;
+    EXPECT_TRUE(old || (database == new_database && dupes == new_dupes));
+    stopped_before_writing += old ? 1 : 0;
     EXPECT_EQ(ScratchFiles(dir), std::vector<std::string>());
   }
+  EXPECT_GE(stopped_before_writing, 5);
 }
 
 }  // namespace

@@ -396,7 +396,8 @@ TEST(TextDriverFaultTest, SignalStopsTheRunAtASafePoint) {
     FakeConsole console;
     Platform platform{console, files, clock, signals};
     EXPECT_EQ(RunTorvText(args, platform), 128 + 15);
-    const std::string log = dir.Read("torv.log");
+    // The log is not even begun when the signal comes first.
+    const std::string log = dir.Exists("torv.log") ? dir.Read("torv.log") : "";
     EXPECT_EQ(log.find("Down."), std::string::npos) << log;
     EXPECT_EQ(console.failures(), std::vector<std::string>());
     ExpectRecordsOldOrRolled(dir.Read("TORV.DAT"), run.old_database, rolled);

@@ -27,14 +27,18 @@ const GEchoArea* FindByWalk(const GEchoAreaList& areas,
                             std::string_view echo_tag) {
   const std::string wanted = torv::UpperCaseText(echo_tag);
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    if (upper_tags[i] == wanted) return &areas[i];
+    if (upper_tags[i] == wanted) {
+      return &areas[i];
+    }
   }
   return nullptr;
 }
 
 std::string LowerCaseAscii(std::string text) {
   for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
   }
   return text;
 }
@@ -42,7 +46,9 @@ std::string LowerCaseAscii(std::string text) {
 // True when the header is one the reader must refuse: too short, or with a
 // stride of 0 in 16-bit arithmetic.
 bool HeaderIsRefused(std::string_view bytes) {
-  if (bytes.size() < torv::kAreaFileHeaderSize) return true;
+  if (bytes.size() < torv::kAreaFileHeaderSize) {
+    return true;
+  }
   auto field = [&](std::size_t offset) {
     return static_cast<unsigned>(static_cast<unsigned char>(bytes[offset])) |
            static_cast<unsigned>(static_cast<unsigned char>(bytes[offset + 1]))

@@ -74,7 +74,9 @@ std::string ConfigText(std::string_view fuzzed,
                        const std::vector<Bulletin>& bulletins) {
   std::string text(fuzzed);
   for (char& c : text) {
-    if (c == '\x1a') c = ' ';
+    if (c == '\x1a') {
+      c = ' ';
+    }
   }
   text +=
       "\r\nLOG_FILE torv.log\r\nGECHO_PATH .\r\nTORV_PATH .\r\n"
@@ -138,7 +140,9 @@ void CheckRolledRecord(std::string_view before, std::string_view after,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  if (size == 0) return 0;
+  if (size == 0) {
+    return 0;
+  }
   const LocalDateTime moment =
       kMoments[data[0] % (sizeof kMoments / sizeof kMoments[0])];
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1,
@@ -159,7 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   setup.group_names[25] = std::string(21, 'Z');
   files.Add("SETUP.GE", torv::testing::SetupGeBytes(setup));
   files.MakeDirectory("B");
-  if (has_database) files.Add("TORV.DAT", database);
+  if (has_database) {
+    files.Add("TORV.DAT", database);
+  }
 
   const int status = RunOnce(files, moment);
 
@@ -180,7 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   const bool ran_through = status == 0 && (!has_database || records > 1);
   if (ran_through) {
-    for (const Bulletin& b : bulletins) expected_names.insert(b.file);
+    for (const Bulletin& b : bulletins) {
+      expected_names.insert(b.file);
+    }
   }
   // No scratch file is left, and nothing else is made.
   const std::set<std::string> names = files.FileNames();
@@ -194,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (has_database && records == 1 && status == 0) {
     FUZZ_CHECK(files.Contents("TORV.DAT") == database);
   }
-  if (!ran_through) return 0;
+  if (!ran_through) {
+    return 0;
+  }
 
   for (const Bulletin& b : bulletins) {
     const std::string text = files.Contents(b.file);
@@ -207,7 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       FUZZ_CHECK(text.find_first_of("\x1b\x16") == std::string::npos);
     }
   }
-  if (!has_database) return 0;
+  if (!has_database) {
+    return 0;
+  }
 
   const std::string rolled = files.Contents("TORV.DAT");
   FUZZ_CHECK(rolled.size() == database.size());

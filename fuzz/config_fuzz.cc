@@ -27,7 +27,9 @@ std::vector<std::string> ReadLines(std::string_view bytes,
   torv::TextFileReader reader(*file, chunk_size);
   std::vector<std::string> lines;
   std::string line;
-  while (reader.ReadLine(&line)) lines.push_back(line);
+  while (reader.ReadLine(&line)) {
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -50,7 +52,9 @@ void CheckTextWriterConfig(const ProgramConfig& config) {
     FUZZ_CHECK(excluded[i].size() <= torv::ExcludeList::kMaxEntryLength);
     FUZZ_CHECK(excluded[i] == torv::UpperCaseText(excluded[i]));
     FUZZ_CHECK(config.exclude_list.IsExcluded(excluded[i]));
-    if (i > 0) FUZZ_CHECK(excluded[i - 1] < excluded[i]);
+    if (i > 0) {
+      FUZZ_CHECK(excluded[i - 1] < excluded[i]);
+    }
   }
 }
 

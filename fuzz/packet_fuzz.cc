@@ -23,7 +23,9 @@ constexpr std::size_t kSmallestMessage = 38;
 PacketContents ReadPrefix(torv::PacketReader& reader, std::string_view bytes,
                           std::size_t n) {
   auto copy = std::make_unique<char[]>(n == 0 ? 1 : n);
-  if (n > 0) std::memcpy(copy.get(), bytes.data(), n);
+  if (n > 0) {
+    std::memcpy(copy.get(), bytes.data(), n);
+  }
   return reader.Read(std::string_view(copy.get(), n));
 }
 
@@ -38,8 +40,12 @@ void CheckWellFormed(const PacketContents& c, std::string_view bytes) {
     const std::string& tag = c.areas[i];
     FUZZ_CHECK(!tag.empty() && tag.size() <= torv::kMaxAreaTag);
     FUZZ_CHECK(torv::UpperCaseText(tag) == tag);
-    for (char ch : tag) FUZZ_CHECK(static_cast<unsigned char>(ch) > 0x20);
-    for (std::size_t j = 0; j < i; ++j) FUZZ_CHECK(c.areas[j] != tag);
+    for (char ch : tag) {
+      FUZZ_CHECK(static_cast<unsigned char>(ch) > 0x20);
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      FUZZ_CHECK(c.areas[j] != tag);
+    }
   }
   // Areas are listed in the order the messages first name them, and every
   // area listed is named by a message.
@@ -47,7 +53,9 @@ void CheckWellFormed(const PacketContents& c, std::string_view bytes) {
   for (const torv::EchomailMessage& message : c.echomail) {
     FUZZ_CHECK(message.area <= next_new_area);
     FUZZ_CHECK(message.area < c.areas.size());
-    if (message.area == next_new_area) ++next_new_area;
+    if (message.area == next_new_area) {
+      ++next_new_area;
+    }
   }
   FUZZ_CHECK(next_new_area == c.areas.size());
 }

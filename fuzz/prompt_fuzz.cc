@@ -37,7 +37,9 @@ bool IsSubsequence(std::string_view part, std::string_view whole) {
   std::size_t at = 0;
   for (char c : part) {
     at = whole.find(c, at);
-    if (at == std::string_view::npos) return false;
+    if (at == std::string_view::npos) {
+      return false;
+    }
     ++at;
   }
   return true;
@@ -83,9 +85,13 @@ void CheckPrompt(std::string_view text, int base, int highlight) {
   FUZZ_CHECK(IsSubsequence(ascii, text));
   FUZZ_CHECK(ascii.size() <= text.size());
 
-  if (text.find_first_of("\x1b\x16") != std::string_view::npos) return;
+  if (text.find_first_of("\x1b\x16") != std::string_view::npos) {
+    return;
+  }
   // A prompt cut at 255 may end inside a colour code.
-  if (ansi.size() == kMaxPrompt || avatar.size() == kMaxPrompt) return;
+  if (ansi.size() == kMaxPrompt || avatar.size() == kMaxPrompt) {
+    return;
+  }
   const std::string ansi_literals =
       LiteralsOf(ansi, torv::kFlavourAnsi, base, highlight);
   const std::string avatar_literals =
@@ -106,7 +112,9 @@ void CheckPictureShape(std::string_view picture, const std::string& result,
   const std::string_view cut = picture.substr(0, torv::kMaxPicture);
   FUZZ_CHECK(result.size() == cut.size());
   for (std::size_t i = 0; i < cut.size(); ++i) {
-    if (!IsOneOf(cut[i], letters)) FUZZ_CHECK(result[i] == cut[i]);
+    if (!IsOneOf(cut[i], letters)) {
+      FUZZ_CHECK(result[i] == cut[i]);
+    }
   }
 }
 
@@ -121,7 +129,9 @@ void CheckPictures(std::string_view picture, std::int32_t a, std::int32_t b,
   const std::string no_date = torv::FormatDate(picture, torv::kNoDate);
   CheckPictureShape(picture, no_date, kDateLetters);
   for (std::size_t i = 0; i < no_date.size(); ++i) {
-    if (IsOneOf(picture[i], kDateLetters)) FUZZ_CHECK(no_date[i] == ' ');
+    if (IsOneOf(picture[i], kDateLetters)) {
+      FUZZ_CHECK(no_date[i] == ' ');
+    }
   }
 
   const std::int32_t seconds = static_cast<std::int32_t>(
@@ -165,7 +175,9 @@ void CheckRoundTrips(std::int32_t a) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
-  if (input.size() < kHeaderSize) input.resize(kHeaderSize, '\0');
+  if (input.size() < kHeaderSize) {
+    input.resize(kHeaderSize, '\0');
+  }
   const std::int32_t a = Int32At(input, 0);
   const std::int32_t b = Int32At(input, 4);
   const std::int32_t c = Int32At(input, 8);

@@ -22,10 +22,14 @@ namespace {
 bool ReadInput(const std::filesystem::path& path,
                std::unique_ptr<std::uint8_t[]>* bytes, std::size_t* size) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    return false;
+  }
   std::vector<char> contents((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  if (in.bad()) {
+    return false;
+  }
   *size = contents.size();
   *bytes = std::make_unique<std::uint8_t[]>(contents.size());
   std::copy(contents.begin(), contents.end(), bytes->get());
@@ -43,7 +47,9 @@ int main(int argc, char** argv) {
   std::error_code error;
   for (const auto& entry :
        std::filesystem::directory_iterator(argv[1], error)) {
-    if (entry.is_regular_file()) inputs.push_back(entry.path());
+    if (entry.is_regular_file()) {
+      inputs.push_back(entry.path());
+    }
   }
   // An unreadable or empty directory would otherwise pass without testing.
   if (error || inputs.empty()) {

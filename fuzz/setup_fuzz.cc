@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(ReadSetup(files, false, &style_only) == long_enough);
   torv::GEchoSetup with_names;
   FUZZ_CHECK(ReadSetup(files, true, &with_names) == long_enough);
-  if (!long_enough) return 0;
+  if (!long_enough) {
+    return 0;
+  }
 
   const auto log_style =
       static_cast<std::uint8_t>(bytes[torv::kSetupGeLogStyleOffset]);

@@ -131,7 +131,9 @@ class BulletinTest : public ::testing::TestWithParam<BulletinCase> {
 
   void WriteConfig(const std::vector<std::string>& lines) {
     std::string text = "LOG_FILE torv.log\r\nBBSNAME Example BBS\r\n";
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines) {
+      text += line + "\r\n";
+    }
     dir_.Write("torv.cfg", text);
   }
 

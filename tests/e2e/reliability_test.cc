@@ -108,7 +108,9 @@ std::string DatabaseBytes(int areas) {
 std::string AreaFileBytes(int areas) {
   AreaFileGeSpec spec;
   for (int i = 1; i <= areas; ++i) {
-    if (i % 7 == 0) continue;
+    if (i % 7 == 0) {
+      continue;
+    }
     const int group = (i % 26) + (i % 5 == 0 ? 1 : 0);
     const bool passthru = (i % 9 == 0) != (i % 4 == 0);
     spec.areas.push_back({"AREA." + std::to_string(i),
@@ -233,10 +235,16 @@ const Outcome& Completed(const Spec& spec, const std::string& binary,
   static std::map<std::string, Outcome> outcomes;
   std::string key = binary + "|" + std::to_string(spec.areas) + "|" +
                     std::to_string(spec.area_file);
-  for (const std::string& s : spec.config) key += "|" + s;
-  for (const std::string& s : args) key += "|" + s;
+  for (const std::string& s : spec.config) {
+    key += "|" + s;
+  }
+  for (const std::string& s : args) {
+    key += "|" + s;
+  }
   auto found = outcomes.find(key);
-  if (found != outcomes.end()) return found->second;
+  if (found != outcomes.end()) {
+    return found->second;
+  }
   Installation reference(spec);
   const RunResult run = reference.Run(binary, args);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -327,9 +335,13 @@ std::size_t Occurrences(std::string_view text, std::string_view part) {
 std::string EndOf(const std::string& text, std::size_t lines) {
   std::size_t start = text.size();
   for (std::size_t n = 0; n < lines; ++n) {
-    if (start < 2) return text;
+    if (start < 2) {
+      return text;
+    }
     const std::size_t newline = text.rfind('\n', start - 2);
-    if (newline == std::string::npos) return text;
+    if (newline == std::string::npos) {
+      return text;
+    }
     start = newline + 1;
   }
   return text.substr(start);
@@ -662,7 +674,9 @@ class LockHolder {
   static bool IsLocked(const std::string& lock_file) {
     const int fd =
         ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      return false;
+    }
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return held;
@@ -907,7 +921,9 @@ std::vector<Call> CallsOfARun(const Spec& spec, const std::string& binary,
     }
     const bool relative = line.find("AT_FDCWD, \"/") == std::string::npos &&
                           line.find("AT_FDCWD, \"") != std::string::npos;
-    if (!relative && line.find(bbs.path()) == std::string::npos) continue;
+    if (!relative && line.find(bbs.path()) == std::string::npos) {
+      continue;
+    }
     for (std::size_t at; (at = line.find(bbs.path())) != std::string::npos;) {
       line.replace(at, bbs.path().size(), "BBS");
     }
@@ -918,7 +934,9 @@ std::vector<Call> CallsOfARun(const Spec& spec, const std::string& binary,
 
 // About `count` of the calls, evenly spread, the first and last among them.
 std::vector<Call> Spread(const std::vector<Call>& calls, std::size_t count) {
-  if (calls.size() <= count) return calls;
+  if (calls.size() <= count) {
+    return calls;
+  }
   std::vector<Call> picked;
   for (std::size_t i = 0; i < count; ++i) {
     picked.push_back(calls[i * (calls.size() - 1) / (count - 1)]);
@@ -1155,13 +1173,21 @@ int StatusFor(const Call& call, const std::string& error) {
       (Touches(call, "SETUP.GE") || Touches(call, "AREAFILE.GE"))) {
     return 255;
   }
-  if (error == "EACCES" || error == "EPERM" || error == "EROFS") return 5;
-  if (error == "EMFILE") return 4;
-  if (error == "ENOENT") return 2;
+  if (error == "EACCES" || error == "EPERM" || error == "EROFS") {
+    return 5;
+  }
+  if (error == "EMFILE") {
+    return 4;
+  }
+  if (error == "ENOENT") {
+    return 2;
+  }
   if (error == "EIO") {
     return call.name == "read" || call.name == "lseek" ? 100 : 101;
   }
-  if (error == "ENOSPC" || error == "EDQUOT" || error == "EFBIG") return 101;
+  if (error == "ENOSPC" || error == "EDQUOT" || error == "EFBIG") {
+    return 101;
+  }
   return 102;
 }
 
@@ -1192,7 +1218,9 @@ TEST_P(FaultSweepTest, EveryFailedCallLeavesOldOrNewAndAnHonestStatus) {
   const Spec spec{200, {}, c.utility};
   const Outcome& done = Completed(spec, Binary(c), Arguments(c));
   std::string syscalls;
-  for (const auto& [name, errors] : ErrorsByCall()) syscalls += name + ",";
+  for (const auto& [name, errors] : ErrorsByCall()) {
+    syscalls += name + ",";
+  }
   syscalls.pop_back();
   const std::vector<Call> points =
       CallsOfARun(spec, Binary(c), Arguments(c), syscalls);

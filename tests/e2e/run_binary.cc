@@ -65,7 +65,9 @@ std::string FakeTimeCommand(const std::string& binary,
     }
   }
   command += " " + Quote(binary);
-  for (const std::string& arg : args) command += " " + Quote(arg);
+  for (const std::string& arg : args) {
+    command += " " + Quote(arg);
+  }
   return command;
 }
 
@@ -99,7 +101,9 @@ pid_t ChildOf(pid_t parent) {
   const std::string tid = std::to_string(parent);
   std::ifstream children("/proc/" + tid + "/task/" + tid + "/children");
   pid_t child = -1;
-  if (!(children >> child)) return -1;
+  if (!(children >> child)) {
+    return -1;
+  }
   return child;
 }
 
@@ -121,7 +125,9 @@ StartedRun::StartedRun(const std::string& binary,
                               " </dev/null >" + Quote(out_file_) + " 2>" +
                               Quote(err_file_);
   pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("cannot fork");
+  if (pid_ < 0) {
+    throw std::runtime_error("cannot fork");
+  }
   if (pid_ == 0) {
     ::execl("/bin/sh", "sh", "-c", command.c_str(),
             static_cast<char*>(nullptr));
@@ -130,17 +136,23 @@ StartedRun::StartedRun(const std::string& binary,
 }
 
 StartedRun::~StartedRun() {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0) {
+    return;
+  }
   // The program first, so that faketime cleans up after it.
   const pid_t program = ChildOf(pid_);
-  if (program > 0) ::kill(program, SIGKILL);
+  if (program > 0) {
+    ::kill(program, SIGKILL);
+  }
   ::waitpid(pid_, nullptr, 0);
   std::remove(out_file_.c_str());
   std::remove(err_file_.c_str());
 }
 
 void StartedRun::Signal(int signal_number) const {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0) {
+    return;
+  }
   // faketime starts the program as its child: wait for it to be there.
   for (int tries = 0; tries < 2000; ++tries) {
     const pid_t program = ChildOf(pid_);
@@ -148,7 +160,9 @@ void StartedRun::Signal(int signal_number) const {
       ::kill(program, signal_number);
       return;
     }
-    if (HasEnded(pid_)) return;
+    if (HasEnded(pid_)) {
+      return;
+    }
     ::usleep(1000);
   }
 }
@@ -157,10 +171,14 @@ RunResult StartedRun::Wait() {
   RunResult result;
   int raw = 0;
   while (::waitpid(pid_, &raw, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("cannot wait for a run");
+    if (errno != EINTR) {
+      throw std::runtime_error("cannot wait for a run");
+    }
   }
   pid_ = -1;
-  if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+  if (WIFEXITED(raw)) {
+    result.status = WEXITSTATUS(raw);
+  }
   result.out = ReadAll(out_file_);
   result.err = ReadAll(err_file_);
   std::remove(out_file_.c_str());

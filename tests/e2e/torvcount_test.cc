@@ -48,10 +48,14 @@ std::optional<std::pair<std::int32_t, std::int32_t>> RowCounts(
   std::istringstream lines(bulletin);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.find("   " + echo_tag + " ") == std::string::npos) continue;
+    if (line.find("   " + echo_tag + " ") == std::string::npos) {
+      continue;
+    }
     std::istringstream words(line);
     std::vector<std::string> all;
-    for (std::string word; words >> word;) all.push_back(word);
+    for (std::string word; words >> word;) {
+      all.push_back(word);
+    }
     return std::make_pair(std::stoi(all[all.size() - 2]),
                           std::stoi(all[all.size() - 1]));
   }

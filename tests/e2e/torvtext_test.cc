@@ -45,9 +45,15 @@ TorvRecord Rolled(TorvRecord record, DayNumber today, bool daily, bool monthly,
     record.SetPeriod(kPeriodYesterday, record.Period(kPeriodDaily));
     record.SetPeriod(kPeriodDaily, fresh);
   }
-  if (yearly) record.SetPeriod(kPeriodYearly, fresh);
-  if (monthly) record.SetPeriod(kPeriodMonthly, fresh);
-  if (weekly) record.SetPeriod(kPeriodWeekly, fresh);
+  if (yearly) {
+    record.SetPeriod(kPeriodYearly, fresh);
+  }
+  if (monthly) {
+    record.SetPeriod(kPeriodMonthly, fresh);
+  }
+  if (weekly) {
+    record.SetPeriod(kPeriodWeekly, fresh);
+  }
   return record;
 }
 

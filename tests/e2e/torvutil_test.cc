@@ -179,13 +179,23 @@ std::string SampleAfter(const std::string& old_database, bool group_pass,
     TorvRecord area(std::string_view(old_database).substr(at, kRecordSize));
     const std::string tag = area.EchoTag();
     if (group_pass) {
-      if (tag == "TRIVIA") continue;
-      if (tag == "HUMOR") area.SetGroup('B');
-      if (tag == "PETS") area.SetGroup('D');
+      if (tag == "TRIVIA") {
+        continue;
+      }
+      if (tag == "HUMOR") {
+        area.SetGroup('B');
+      }
+      if (tag == "PETS") {
+        area.SetGroup('D');
+      }
     }
     if (passthru_pass) {
-      if (tag == "MUSIC") area.SetPassthru(0);
-      if (tag == "TRIVIA") area.SetPassthru(1);  // unknown to GEcho
+      if (tag == "MUSIC") {
+        area.SetPassthru(0);
+      }
+      if (tag == "TRIVIA") {
+        area.SetPassthru(1);  // unknown to GEcho
+      }
     }
     checked.append(area.bytes());
   }

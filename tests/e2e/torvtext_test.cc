@@ -29,7 +29,7 @@ class TorvTextTest : public ::testing::Test {
     dir_.Write("SETUP.GE", SetupGeBytes(setup));
     dir_.Write("torv.cfg", "LOG_FILE torv.log\r\n");
   }
-  RunResult Run(std::vector<std::string> args,
+  RunResult Run(const std::vector<std::string>& args,
                 const std::string& moment = kExampleMoment) {
     return RunBinary(TORVTEXT_BINARY, args, dir_.path(), moment);
   }
@@ -101,6 +101,7 @@ TEST_P(RollOverTest, DatabaseChangesOnlyInRolledBlocksAndRunDate) {
       Rolled(header, c.today, c.daily, c.header_monthly, c.weekly, c.yearly);
   expected_header.SetRunDate(c.today);
   std::vector<AreaRecord> expected_areas;
+  expected_areas.reserve(areas.size());
   for (const AreaRecord& area : areas) {
     expected_areas.push_back(
         Rolled(area, c.today, c.daily, c.monthly, c.weekly, c.yearly));

@@ -44,12 +44,8 @@ void ReportFile::Finish() {
 }
 
 void WritePressEnterPrompt(ReportFile& file) {
-  const Paging& paging = file.paging();
   file.WriteLine("");
-  file.WriteLine(
-      CapText(std::string(file.Colour(paging.prompt_colour)) +
-              ExpandPromptText(paging.prompt, file.flavour(),
-                               paging.prompt_colour, paging.hilight_colour)));
+  file.WriteLine(file.prompt_line());
 }
 
 void WritePageBreak(ReportFile& file) {

@@ -19,7 +19,8 @@ namespace {
 
 enum class PassKind { kGroup, kPassthru };
 
-void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
+void RunPass(Platform& platform, const ProgramConfig& config,
+             GEchoAreaSource& gecho_areas, PassKind kind) {
   FileSystem& files = platform.files;
   Console& console = platform.console;
   const std::string database_name =
@@ -44,9 +45,8 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
   Check(scratch.Create());
   scratch.Write(std::string_view(block).substr(0, kRecordSize));
 
-  const GEchoAreaList gecho_areas =
-      ReadGEchoAreaFile(files, console, config.gecho_path);
-  const GEchoAreaIndex index(gecho_areas);
+  const GEchoAreaIndex& index =
+      gecho_areas.Index(files, console, config.gecho_path);
 
   const std::string of_n = " of " + std::to_string(reader.whole_records() - 1);
   console.StartProgress(std::string(kBullet) + "Processing Area: ");
@@ -109,12 +109,24 @@ void RunPass(Platform& platform, const ProgramConfig& config, PassKind kind) {
 
 }  // namespace
 
-void GroupCheckPass(Platform& platform, const ProgramConfig& config) {
-  RunPass(platform, config, PassKind::kGroup);
+const GEchoAreaIndex& GEchoAreaSource::Index(FileSystem& files,
+                                             Console& console,
+                                             const std::string& gecho_path) {
+  if (!index_) {
+    areas_ = ReadGEchoAreaFile(files, console, gecho_path);
+    index_.emplace(areas_);
+  }
+  return *index_;
 }
 
-void PassthruCheckPass(Platform& platform, const ProgramConfig& config) {
-  RunPass(platform, config, PassKind::kPassthru);
+void GroupCheckPass(Platform& platform, const ProgramConfig& config,
+                    GEchoAreaSource& gecho_areas) {
+  RunPass(platform, config, gecho_areas, PassKind::kGroup);
+}
+
+void PassthruCheckPass(Platform& platform, const ProgramConfig& config,
+                       GEchoAreaSource& gecho_areas) {
+  RunPass(platform, config, gecho_areas, PassKind::kPassthru);
 }
 
 }  // namespace torv

@@ -10,10 +10,33 @@
 #ifndef TORV_UTILITY_CONSISTENCY_PASS_H_
 #define TORV_UTILITY_CONSISTENCY_PASS_H_
 
+#include <optional>
+#include <string>
+
 #include "common/config.h"
+#include "common/gecho_areas.h"
 #include "common/platform.h"
 
 namespace torv {
+
+// GEcho's areas and their echotag index, read from AREAFILE.GE when the
+// first pass of a run needs them and kept for the second: the file is read
+// and indexed once per run.
+class GEchoAreaSource {
+ public:
+  GEchoAreaSource() = default;
+  GEchoAreaSource(const GEchoAreaSource&) = delete;
+  GEchoAreaSource& operator=(const GEchoAreaSource&) = delete;
+
+  // The index, reading the file on the first call (its failures as
+  // ReadGEchoAreaFile's).
+  const GEchoAreaIndex& Index(FileSystem& files, Console& console,
+                              const std::string& gecho_path);
+
+ private:
+  GEchoAreaList areas_;
+  std::optional<GEchoAreaIndex> index_;  // refers to areas_
+};
 
 // Gives every area the group GEcho has for it and drops the areas GEcho
 // does not know (or knows with group byte 254).
@@ -27,11 +50,13 @@ namespace torv {
 // failure TORV.DAT is a whole database (the old one unless the rename has
 // already happened) and TORV.### is removed. A signal ends the pass at the
 // next block (128 + its number), likewise.
-void GroupCheckPass(Platform& platform, const ProgramConfig& config);
+void GroupCheckPass(Platform& platform, const ProgramConfig& config,
+                    GEchoAreaSource& gecho_areas);
 
 // Gives every area the passthru status GEcho has for it; the areas GEcho
 // does not know stay, marked passthru.
-void PassthruCheckPass(Platform& platform, const ProgramConfig& config);
+void PassthruCheckPass(Platform& platform, const ProgramConfig& config,
+                       GEchoAreaSource& gecho_areas);
 
 }  // namespace torv
 

@@ -72,15 +72,16 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
     Check(locked);
   }
+  GEchoAreaSource gecho_areas;
   if (group_check) {
     Announce(console, log,
              "Checking Group Consistency (TORV.DAT <==> AREAFILE.GE)");
-    GroupCheckPass(platform, run.config);
+    GroupCheckPass(platform, run.config, gecho_areas);
   }
   if (passthru_check) {
     Announce(console, log,
              "Checking PASSTHRU Consistency (TORV.DAT <==> AREAFILE.GE)");
-    PassthruCheckPass(platform, run.config);
+    PassthruCheckPass(platform, run.config, gecho_areas);
   }
   lock.reset();
   StopIfSignalled(platform.signals);

@@ -17,7 +17,7 @@
 namespace torv::testing {
 namespace {
 
-using Pass = void (*)(Platform&, const ProgramConfig&);
+using Pass = void (*)(Platform&, const ProgramConfig&, GEchoAreaSource&);
 
 // An area with every byte set (see FilledAreaSpec), so that a pass
 // changing any byte but the corrected one shows in the file.
@@ -54,11 +54,14 @@ class ConsistencyPassTest : public ::testing::Test {
   }
   std::string Database() const { return dir_.Read("data/TORV.DAT"); }
 
-  // Runs a pass; returns the exit status it stopped with, or -1 when it
-  // returned.
-  int RunStatus(Pass pass) {
+  // Runs a pass as the first of a run, or as a later one when given the
+  // areas an earlier pass read; returns the exit status it stopped with, or
+  // -1 when it returned.
+  int RunStatus(Pass pass, GEchoAreaSource* earlier = nullptr) {
     Platform platform{console_, files_, clock_};
-    return ExitStatusOf([&] { pass(platform, config_); });
+    GEchoAreaSource fresh;
+    GEchoAreaSource& areas = earlier != nullptr ? *earlier : fresh;
+    return ExitStatusOf([&] { pass(platform, config_, areas); });
   }
 
   TempDir dir_;
@@ -153,6 +156,28 @@ TEST_F(ConsistencyPassTest, AreaFileWithoutShownAreas) {
     }
     EXPECT_EQ(Database(), TorvDatBytes(Header(), expected));
   }
+}
+
+// The second pass of a run uses the areas the first read: AREAFILE.GE is
+// read once per run (here it is gone before the second pass).
+TEST_F(ConsistencyPassTest, SecondPassOfARunUsesTheAreasTheFirstRead) {
+  WriteDatabase(TorvAreas());
+  WriteAreaFile(kGEchoAreas);
+  GEchoAreaSource areas;
+  EXPECT_EQ(RunStatus(GroupCheckPass, &areas), -1);
+  std::filesystem::remove(dir_.File("gecho/AREAFILE.GE"));
+  EXPECT_EQ(RunStatus(PassthruCheckPass, &areas), -1);
+
+  std::vector<AreaRecord> expected = TorvAreas();
+  expected[0].SetGroup('B');
+  expected[4].SetGroup('E');
+  expected[6].SetGroup('3');
+  const std::uint8_t kPassthru[] = {0, 1, 1, 1, 1, 0, 1, 1, 0};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    expected[i].SetPassthru(kPassthru[i]);
+  }
+  EXPECT_EQ(Database(), TorvDatBytes(Header(), {expected[0], expected[4],
+                                                expected[6], expected[8]}));
 }
 
 // A pass renames TORV.### over the database: the file found without regard

@@ -6,19 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-command -v clang-format >/dev/null || need+=(clang-format)
-command -v clang-tidy >/dev/null || need+=(clang-tidy)
-command -v cmake >/dev/null || need+=(cmake)
-command -v ninja >/dev/null || need+=(ninja-build)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
-if [ "${#need[@]}" -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"
-fi
+source tools/need.sh
+install_missing clang-format=clang-format clang-tidy=clang-tidy cmake=cmake \
+  ninja=ninja-build /usr/include/gtest/gtest.h=libgtest-dev \
+  /usr/src/googletest=googletest
 
 mapfile -t sources < <(git ls-files '*.cc' '*.h')
 echo "clang-format: ${#sources[@]} files"

@@ -6,26 +6,15 @@ set -euo pipefail
 preset="${1:-default}"
 cd "$(dirname "$0")/.."
 
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v ninja >/dev/null || need+=(ninja-build)
-command -v g++ >/dev/null || need+=(g++)
-command -v faketime >/dev/null || need+=(faketime)
-command -v script >/dev/null || need+=(bsdutils)
-command -v crashwrite >/dev/null || need+=(crashmail)
 # The reliability tests inject faults and signals with strace, hold locks
-# with flock and run the programs as nobody with setpriv.
-command -v strace >/dev/null || need+=(strace)
-command -v setpriv >/dev/null || need+=(util-linux)
-command -v flock >/dev/null || need+=(util-linux)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
-if [ "${#need[@]}" -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"
-fi
+# with flock and run the programs as nobody with setpriv; the end-to-end
+# tests fix the clock with faketime, give the programs a terminal with
+# script and write real packets with crashwrite.
+source tools/need.sh
+install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
+  script=bsdutils crashwrite=crashmail strace=strace setpriv=util-linux \
+  flock=util-linux /usr/include/gtest/gtest.h=libgtest-dev \
+  /usr/src/googletest=googletest
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"

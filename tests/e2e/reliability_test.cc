@@ -229,7 +229,7 @@ struct Outcome {
 };
 
 // The outcome of an uninterrupted run of the program on an installation
-// made like `spec`; worked out once per spec and program.
+// made like `spec`; worked out once for each installation and program.
 const Outcome& Completed(const Spec& spec, const std::string& binary,
                          const std::vector<std::string>& args) {
   static std::map<std::string, Outcome> outcomes;

@@ -110,6 +110,7 @@ torvutil="$build_dir/utility/torvutil"
 torvcount="$build_dir/counter/torvcount"
 generator="$build_dir/bench/make_bench_bbs"
 packet_bench="$build_dir/bench/packet_bench"
+io_floor="$build_dir/bench/io_floor"
 
 if [ "$mode" = micro ]; then
   [ "$build" -eq 0 ] || Build torv_micro_bench
@@ -123,9 +124,9 @@ if [ "$mode" = micro ]; then
 fi
 
 [ "$build" -eq 0 ] || Build torvtext torvutil torvcount make_bench_bbs \
-  packet_bench
+  packet_bench io_floor
 for program in "$torvtext" "$torvutil" "$torvcount" "$generator" \
-  "$packet_bench"; do
+  "$packet_bench" "$io_floor"; do
   [ -x "$program" ] || {
     echo "bench/run.sh: $program is missing; run without --no-build" >&2
     exit 1
@@ -346,12 +347,20 @@ CopyDatabaseTwiceReadAreaFileTwice() {
   cat "$dir/gecho/areafile.ge" >/dev/null
 }
 
+# The floor: each program's file work (the lock, TORV.DAT through TORV.###
+# with its fsync and rename, the bulletins written in 1 MiB pieces and
+# renamed, AREAFILE.GE read) with nothing computed; bench/io_floor.cc.
+FloorText() { "$io_floor" text "$data/$1"; }
+FloorUtil() { "$io_floor" util "$data/$1"; }
+
 for areas in "${sizes[@]}"; do
   AddMeasurement "torvtext/$areas" Restore RunTorvText "$areas"
   AddMeasurement "cp-output/$areas" Restore CopyOutput "$areas"
+  AddMeasurement "floor-text/$areas" Restore FloorText "$areas"
   AddMeasurement "torvutil/$areas" Restore RunTorvUtil "$areas"
   AddMeasurement "cp-cat/$areas" RestoreWithCopyFolder \
     CopyDatabaseTwiceReadAreaFileTwice "$areas"
+  AddMeasurement "floor-util/$areas" Restore FloorUtil "$areas"
 done
 
 # ---- torvcount ----------------------------------------------------------
@@ -449,8 +458,10 @@ Table() {
   printf '  %-42s %26s %26s\n' "" "$big areas" "$small areas"
   Row "$kind" "torvtext CFG /WRITEAREA" torvtext
   Row "$kind" "cp -r of its output (bulletins, TORV.DAT)" cp-output
+  Row "$kind" "io_floor text (its file work only)" floor-text
   Row "$kind" "torvutil CFG /GROUPCHECK /PASSTHRUCHECK" torvutil
   Row "$kind" "cp TORV.DAT x2, cat AREAFILE.GE x2" cp-cat
+  Row "$kind" "io_floor util (its file work only)" floor-util
 }
 Row() {
   local kind=$1 label=$2 name=$3 cells=() areas
@@ -482,6 +493,12 @@ echo "R2 torvutil / (cp TORV.DAT x2 + cat AREAFILE.GE x2):" \
   "$(RatioPair "torvutil/$big" "cp-cat/$big") at $big areas," \
   "$(RatioPair "torvutil/$small" "cp-cat/$small") at $small" \
   "(target at most 2.0)"
+echo "R1 floor: io_floor text / cp -r of the output:" \
+  "$(RatioPair "floor-text/$big" "cp-output/$big") at $big areas;" \
+  "torvtext / io_floor text: $(RatioPair "torvtext/$big" "floor-text/$big")"
+echo "R2 floor: io_floor util / (cp TORV.DAT x2 + cat AREAFILE.GE x2):" \
+  "$(RatioPair "floor-util/$big" "cp-cat/$big") at $big areas;" \
+  "torvutil / io_floor util: $(RatioPair "torvutil/$big" "floor-util/$big")"
 for program in torvtext torvutil; do
   echo "R3 $program $big / $small areas:" \
     "$(RatioPair "$program/$big" "$program/$small")" \

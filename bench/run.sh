@@ -9,7 +9,7 @@
 # generated files, and prints the medians, the ratios against plain copies
 # of the same bytes, the peak memory and the system calls.
 #
-#   bench/run.sh                 the whole bench (4 to 6 minutes)
+#   bench/run.sh                 the whole bench (1 to 3 minutes with the build)
 #   bench/run.sh --rounds N      N rounds instead of 5 (also for --micro)
 #   bench/run.sh --no-build      use the programs already built
 #   bench/run.sh --micro         only the microbenchmarks (Google Benchmark)

@@ -268,14 +268,12 @@ void GEchoAreaIndex::FindAll(const std::vector<std::string_view>& echo_tags,
 
 std::uint8_t GEchoGroupOf(const GEchoAreaIndex& index,
                           std::string_view echo_tag) {
-  const GEchoArea* area = index.Find(echo_tag);
-  return area == nullptr ? kNoGEchoGroup : area->group;
+  return GEchoGroupOf(index.Find(echo_tag));
 }
 
 std::uint8_t GEchoPassthruOf(const GEchoAreaIndex& index,
                              std::string_view echo_tag) {
-  const GEchoArea* area = index.Find(echo_tag);
-  return area == nullptr ? 1 : area->passthru;
+  return GEchoPassthruOf(index.Find(echo_tag));
 }
 
 }  // namespace torv

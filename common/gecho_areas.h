@@ -112,6 +112,17 @@ class GEchoAreaIndex {
   std::size_t mask_ = 0;
 };
 
+// The group byte of an area the index found, or kNoGEchoGroup (254) when
+// GEcho does not know it (nullptr).
+inline std::uint8_t GEchoGroupOf(const GEchoArea* area) {
+  return area == nullptr ? kNoGEchoGroup : area->group;
+}
+// The passthru byte (0 or 1) of an area the index found; 1 when GEcho does
+// not know it (nullptr).
+inline std::uint8_t GEchoPassthruOf(const GEchoArea* area) {
+  return area == nullptr ? 1 : area->passthru;
+}
+
 // The group byte GEcho has for the echotag, or kNoGEchoGroup (254).
 std::uint8_t GEchoGroupOf(const GEchoAreaIndex& index,
                           std::string_view echo_tag);

@@ -71,15 +71,14 @@ void RunPass(Platform& platform, const ProgramConfig& config,
       TorvRecord& record = records[i];
       if (kind == PassKind::kGroup) {
         // GEcho not knowing the area, or knowing it with group 254, drops it.
-        const std::uint8_t group =
-            found[i] == nullptr ? kNoGEchoGroup : found[i]->group;
+        const std::uint8_t group = GEchoGroupOf(found[i]);
         if (group == kNoGEchoGroup) {
           continue;
         }
         record.SetGroup(static_cast<char>(group));
       } else {
         // An area GEcho does not know is passthru.
-        record.SetPassthru(found[i] == nullptr ? 1 : found[i]->passthru);
+        record.SetPassthru(GEchoPassthruOf(found[i]));
       }
       scratch.Write(record.bytes());
     }

@@ -597,12 +597,16 @@ Status PosixFileSystem::TryLock(const std::string& path,
 
 // ---------------------------------------------------------------- memory
 
+namespace {
+
 void KeepFreedMemory() {
   // Blocks of up to 64 MiB come from the heap, which is not trimmed below
   // 128 MiB of free space: the buffers of a run stay mapped while it runs.
   ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- clock
 
@@ -654,5 +658,18 @@ PosixSignals::PosixSignals() {
 }
 
 int PosixSignals::Pending() { return pending_signal; }
+
+// ---------------------------------------------------------------- main
+
+int RunOnThisHost(int argc, char** argv, ProgramDriver driver) {
+  KeepFreedMemory();
+  PosixSignals signals;
+  PosixConsole console(DetectConsoleMode());
+  PosixFileSystem files;
+  SystemClock clock;
+  Platform platform{console, files, clock, signals};
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return driver(args, platform);
+}
 
 }  // namespace torv

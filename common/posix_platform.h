@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -81,12 +82,6 @@ class PosixFileSystem : public FileSystem {
   std::string base_dir_;
 };
 
-// Keeps memory the program frees for its next use instead of giving it
-// back to the system: the large buffers of one pass or bulletin are then
-// reused by the next rather than mapped and faulted in again. Called once,
-// first thing in main.
-void KeepFreedMemory();
-
 // The local date and time of the system clock.
 class SystemClock : public Clock {
  public:
@@ -101,6 +96,17 @@ class PosixSignals : public Signals {
   PosixSignals();
   int Pending() override;
 };
+
+// A program's driver: its arguments and platform in, its exit status out.
+using ProgramDriver = int (*)(const std::vector<std::string>& args,
+                              Platform& platform);
+
+// What each program's main does: keeps the memory the program frees for
+// its next use (the large buffers of one pass or bulletin are reused by the
+// next rather than mapped and faulted in again), notes signals, and
+// runs the driver with the arguments after the program's name on this
+// host's console, files and clock. Gives the driver's exit status.
+int RunOnThisHost(int argc, char** argv, ProgramDriver driver);
 
 }  // namespace torv
 

@@ -22,15 +22,17 @@ Replacement::~Replacement() {
 }
 
 Status Replacement::Create() {
-  if (files_.FileExists(target_)) {
-    // Only opened to learn that it could be written; closed unused.
-    std::unique_ptr<File> in_place;
-    Status status = files_.Open(target_, OpenMode::kReadWrite, &in_place);
-    if (!status.ok()) {
-      return status;
-    }
+  // Only opened to learn that the target could be written; closed unused.
+  // A missing target is fine; a directory in its place fails here, before
+  // anything is written, as a read-only file does.
+  std::unique_ptr<File> in_place;
+  Status status = files_.Open(target_, OpenMode::kReadWrite, &in_place);
+  if (!status.ok() && status.code() != kDosFileNotFound &&
+      status.code() != kDosPathNotFound) {
+    return status;
   }
-  Status status = files_.Open(scratch_, OpenMode::kCreate, &file_);
+  in_place.reset();
+  status = files_.Open(scratch_, OpenMode::kCreate, &file_);
   if (!status.ok()) {
     file_.reset();
   }

@@ -7,7 +7,9 @@
 #  3. every installed page renders with `man -l` without a warning;
 #  4. the Debian package (tools/package.sh, lintian included), unpacked with
 #     dpkg-deb, runs its torvtext and torvutil on a copy of its sample BBS:
-#     torvtext writes every bulletin that the sample configuration names.
+#     torvtext writes every bulletin that the sample configuration names;
+#  5. the README's own install lines, copied as they stand, install the
+#     package with apt.
 # Installs the Debian packages it needs when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -120,6 +122,38 @@ status=0
 if [ "$status" -ne 0 ]; then
   cat "$scratch/torvutil.out" >&2
   fail "the packaged torvutil on the sample BBS exited $status"
+fi
+
+# ------------------------------------------------ 5. the README's install
+# The first block of the README's Install section, run as a sysop copies it
+# from a fresh clone: it builds the package and installs it with apt. Root
+# runs it without sudo; a user needs sudo without a password. A package
+# that was not installed before is removed again.
+readme_install="$(awk '/^## Install/ { inside = 1; next }
+  /^## / { inside = 0 }
+  inside && /^    / { sub(/^    /, ""); print; block = 1; next }
+  inside && block { exit }' README.md)"
+if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
+  echo "check-install: the README's install lines need root or sudo; not run" >&2
+else
+  was_installed=0
+  dpkg-query -W -f='${Status}' torv 2>/dev/null | grep -q 'ok installed' &&
+    was_installed=1
+  status=0
+  bash -euo pipefail -c "
+    sudo() { if [ \"\$(id -u)\" -eq 0 ]; then \"\$@\"; else command sudo \"\$@\"; fi; }
+    $readme_install" >"$scratch/install.out" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$scratch/install.out" >&2
+    fail "the README's install lines failed (status $status):"$'\n'"$readme_install"
+  elif [ "$(/usr/bin/torvtext --version 2>&1)" != "$("$root/usr/bin/torvtext" --version 2>&1)" ]; then
+    fail "after the README's install lines, /usr/bin/torvtext is not the packaged one"
+  fi
+  if [ "$was_installed" -eq 0 ]; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq torv >/dev/null 2>&1 || true
+  fi
 fi
 
 if [ "$failures" -gt 0 ]; then

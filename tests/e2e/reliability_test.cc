@@ -367,6 +367,7 @@ enum class Failure {
   kFullDisk,        // a write of it fails with ENOSPC
   kReadOnlyFile,    // the bulletin is read-only
   kReadOnlyFolder,  // its folder cannot be written
+  kFolderInPlace,   // its name is that of an existing folder
 };
 
 struct FailedBulletinCase {
@@ -413,6 +414,15 @@ TEST_P(FailedBulletinTest, EarlierBulletinsAreNewAndLaterOnesOld) {
           bbs.File(c.failure == Failure::kReadOnlyFile ? failing : "RO"),
           c.failure == Failure::kReadOnlyFile ? kReadOnly : kReadOnlyFolder);
       options.unprivileged = true;
+      if (const std::string why = WhyNobodyCannotReach(bbs.path());
+          !why.empty()) {
+        GTEST_SKIP() << why;
+      }
+      break;
+    case Failure::kFolderInPlace:
+      failing = "BULL/DAILY";
+      bbs.WriteConfig({"TODAY_AVATAR_FILE " + failing});
+      bbs.Write(failing + "/KEEP", "kept");
       break;
   }
   const RunResult run = bbs.Run(TORVTEXT_BINARY, kWriteArea, options);
@@ -426,7 +436,10 @@ TEST_P(FailedBulletinTest, EarlierBulletinsAreNewAndLaterOnesOld) {
                 (i < 4 ? done.bulletins.at(file) : OldBulletin(file)))
         << file << (i < 4 ? " is not new" : " is not old");
   }
-  if (failing != "BULL/TODAY.AVT" && bbs.Exists(failing)) {
+  if (c.failure == Failure::kFolderInPlace) {
+    EXPECT_TRUE(fs::is_directory(bbs.File(failing)));
+    EXPECT_EQ(bbs.Read(failing + "/KEEP"), "kept");
+  } else if (failing != "BULL/TODAY.AVT" && bbs.Exists(failing)) {
     EXPECT_EQ(bbs.Read(failing), OldBulletin(failing));
   }
   EXPECT_TRUE(bbs.Read("TORV.DAT") == done.database) << "TORV.DAT differs";
@@ -451,7 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedBulletinCase{"MissingFolder", Failure::kMissingFolder, 3},
         FailedBulletinCase{"FullDisk", Failure::kFullDisk, 101},
         FailedBulletinCase{"ReadOnlyBulletin", Failure::kReadOnlyFile, 5},
-        FailedBulletinCase{"FolderNotWritable", Failure::kReadOnlyFolder, 5}),
+        FailedBulletinCase{"FolderNotWritable", Failure::kReadOnlyFolder, 5},
+        FailedBulletinCase{"FolderInPlace", Failure::kFolderInPlace, 5}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Two keys naming one file: the bulletin torvtext writes later is the one
@@ -697,6 +711,9 @@ TEST_P(SysopFilesTest, ReadOnlyDatabaseIsLeftAlone) {
   fs::permissions(bbs.File("TORV.DAT"), kReadOnly);
   RunOptions options;
   options.unprivileged = true;
+  if (const std::string why = WhyNobodyCannotReach(bbs.path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const RunResult run = bbs.Run(Binary(c), Arguments(c), options);
   EXPECT_EQ(run.status, 5) << run.out << run.err;
   if (c.utility) {
@@ -746,6 +763,9 @@ TEST_P(SysopFilesTest, LockFileOfAnotherUserIsShared) {
   fs::permissions(bbs.File("TORV.LCK"), kReadOnly | fs::perms::owner_write);
   RunOptions options;
   options.unprivileged = true;
+  if (const std::string why = WhyNobodyCannotReach(bbs.path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   {
     LockHolder holder(bbs.File("TORV.LCK"), 30);
     const RunResult held = bbs.Run(Binary(c), Arguments(c), options);

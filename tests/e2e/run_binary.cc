@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -36,6 +39,57 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
+// Copies of the binaries in a folder that everyone may enter, for the runs
+// made as nobody: the build tree may lie in a folder that only its owner
+// can enter (root's home, a folder made by mktemp -d). Removed at exit.
+class ReachableCopies {
+ public:
+  ~ReachableCopies() {
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+
+  const std::string& Of(const std::string& binary) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    auto found = copies_.find(binary);
+    if (found != copies_.end()) {
+      return found->second;
+    }
+    namespace fs = std::filesystem;
+    if (folder_.empty()) {
+      std::string pattern =
+          (fs::temp_directory_path() / "torv-bin-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a folder for the binaries");
+      }
+      folder_ = pattern;
+      fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec |
+                                   fs::perms::others_read |
+                                   fs::perms::others_exec);
+    }
+    const std::string copy =
+        folder_ + "/" + fs::path(binary).filename().string();
+    fs::copy_file(binary, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    return copies_.emplace(binary, copy).first->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string folder_;
+  std::map<std::string, std::string> copies_;
+};
+
+ReachableCopies& Reachable() {
+  static ReachableCopies copies;
+  return copies;
+}
+
 // The command line that runs the binary under faketime, wrapped as the
 // options say: setpriv before faketime, so that the files faketime shares
 // with the program belong to the program's user; strace after it, as the
@@ -52,7 +106,8 @@ std::string FakeTimeCommand(const std::string& binary,
       "env -u NO_COLOR TZ=UTC TERM=xterm FAKETIME_SKIP_CMDS=strace"
       " ASAN_OPTIONS=verify_asan_link_order=0" +
       std::string(traced ? ":detect_leaks=0" : "");
-  if (options.unprivileged && RunningAsRoot()) {
+  const bool as_nobody = options.unprivileged && RunningAsRoot();
+  if (as_nobody) {
     command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
   }
   command += " faketime -f " + Quote(options.moment);
@@ -64,7 +119,7 @@ std::string FakeTimeCommand(const std::string& binary,
       command += " " + Quote(option);
     }
   }
-  command += " " + Quote(binary);
+  command += " " + Quote(as_nobody ? Reachable().Of(binary) : binary);
   for (const std::string& arg : args) {
     command += " " + Quote(arg);
   }
@@ -110,6 +165,27 @@ pid_t ChildOf(pid_t parent) {
 }  // namespace
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
+
+std::string WhyNobodyCannotReach(const std::string& dir) {
+  namespace fs = std::filesystem;
+  if (!RunningAsRoot()) {
+    return "";
+  }
+  const fs::path folder = fs::absolute(dir);
+  for (fs::path up = folder.parent_path(); !up.empty(); up = up.parent_path()) {
+    std::error_code error;
+    const fs::perms perms = fs::status(up, error).permissions();
+    if (!error && (perms & fs::perms::others_exec) == fs::perms::none) {
+      return "the user nobody cannot enter " + up.string() +
+             " on the way to the test folders (set TMPDIR to a folder "
+             "everyone may enter)";
+    }
+    if (up == up.root_path()) {
+      break;
+    }
+  }
+  return "";
+}
 
 StartedRun::StartedRun(const std::string& binary,
                        const std::vector<std::string>& args,

@@ -85,6 +85,12 @@ class StartedRun {
 // permission bits to count.
 bool RunningAsRoot();
 
+// Why a run as nobody cannot reach the folder `dir` (a folder on its way
+// that others may not enter), or "" when it can, or when the runs are not
+// made as nobody. The binaries themselves are copied where nobody reaches
+// them.
+std::string WhyNobodyCannotReach(const std::string& dir);
+
 // The system calls of a trace written with RunOptions::trace_file, one
 // line each, in order; each line starts with the call's name.
 std::vector<std::string> TracedCalls(const std::string& trace_file);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/area_source.h"
 #include "common/cp437.h"
 #include "common/status.h"
 #include "common/text.h"
@@ -96,6 +97,38 @@ std::optional<int> Count(std::string_view word, int max) {
   return value;
 }
 
+// The keys every program knows that say where the areas, the groups and the
+// log style come from.
+void ApplySourceLine(std::string_view line, const std::string& keyword,
+                     const std::string& word2, ProgramConfig* config) {
+  if (IsAreaSourceKey(keyword)) {
+    std::erase_if(config->area_source_files,
+                  [&](const auto& given) { return given.first == keyword; });
+    config->area_source_files.emplace_back(keyword, CapText(word2));
+  } else if (keyword == "LOG_STYLE") {
+    if (const std::optional<int> style = Count(word2, 3)) {
+      config->log_style = static_cast<std::uint8_t>(*style);
+    }
+  } else if (keyword == "GROUP_LETTER") {
+    // GROUP_LETTER <group> <letter>: a letter A to Z in either case, or "?".
+    const std::string letter =
+        UpperCaseText(NthWord(3, line, kConfigDelimiters));
+    if (!word2.empty() && letter.size() == 1 &&
+        CorrectedGroup(letter[0]) == letter[0]) {
+      config->group_letters.emplace_back(word2, letter[0]);
+    }
+  } else if (keyword == "GROUP_NAME") {
+    // GROUP_NAME <letter> <text>: the text is the rest of the line.
+    const std::string letter = UpperCaseText(word2);
+    const int text_start = NthWordStart(3, line, kConfigDelimiters);
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' &&
+        text_start > 0) {
+      config->group_names[static_cast<std::size_t>(GroupIndex(letter[0]))] =
+          std::string(line.substr(static_cast<std::size_t>(text_start - 1)));
+    }
+  }
+}
+
 constexpr int kMaxLockWaitSeconds = 24 * 60 * 60;
 constexpr int kMaxDupeDays = 3650;
 
@@ -149,6 +182,8 @@ void ApplyConfigLine(std::string_view line, ProgramKind kind,
         Count(word2, kMaxLockWaitSeconds).value_or(config->lock_wait_seconds);
   } else if (keyword == "DUPE_DAYS" && kind == ProgramKind::kCounter) {
     config->dupe_days = Count(word2, kMaxDupeDays).value_or(config->dupe_days);
+  } else {
+    ApplySourceLine(line, keyword, word2, config);
   }
   if (kind != ProgramKind::kTextWriter) {
     return;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,17 @@ struct ProgramConfig {
   int lock_wait_seconds = kDefaultLockWaitSeconds;
   // Days a message key or a counted packet is remembered.
   int dupe_days = kDefaultDupeDays;
+
+  // Where the areas come from when it is not GEcho: the keys that name a
+  // processor's file (CRASHMAIL_PREFS, FIDOCONFIG) with the file, in the
+  // order of the configuration, each key once (the last line wins).
+  std::vector<std::pair<std::string, std::string>> area_source_files;
+  // LOG_STYLE, 0 to 3: the layout of the log lines, over the processor's.
+  std::optional<std::uint8_t> log_style;
+  // GROUP_LETTER lines: a processor's group name and the letter it gets.
+  std::vector<std::pair<std::string, char>> group_letters;
+  // GROUP_NAME lines, indexed by GroupIndex (1 to 26).
+  std::array<std::optional<std::string>, kGroupCount> group_names;
 };
 
 // Takes one line of the configuration file apart and stores its value when

@@ -4,19 +4,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/area_source.h"
 #include "common/status.h"
 #include "common/text.h"
 
 namespace torv {
 namespace {
 
-constexpr int kSetupFailureStatus = 255;
 constexpr std::string_view kUnknownGroupName = "Unknown";
-
-[[noreturn]] void StopOnSetupFailure(Console& console, std::string_view line) {
-  console.WriteLine(line);
-  throw ExitRequest(kSetupFailureStatus);
-}
 
 }  // namespace
 
@@ -25,14 +20,13 @@ std::string CopyZeroTerminated(std::string_view bytes, std::size_t limit) {
   return std::string(bytes.substr(0, bytes.find('\0')));
 }
 
-GEchoSetup ReadGEchoSetup(FileSystem& files, Console& console,
-                          const std::string& gecho_path,
+GEchoSetup ReadGEchoSetup(FileSystem& files, const std::string& gecho_path,
                           bool read_group_names) {
   std::unique_ptr<File> file;
   if (!files
            .Open(gecho_path + std::string(kSetupGeName), OpenMode::kRead, &file)
            .ok()) {
-    StopOnSetupFailure(console, "\xFE Unable to open SETUP.GE");
+    throw SourceFailure("Unable to open SETUP.GE", false);
   }
   std::string buffer;
   std::string chunk;
@@ -44,7 +38,7 @@ GEchoSetup ReadGEchoSetup(FileSystem& files, Console& console,
     buffer += chunk;
   }
   if (buffer.size() < kSetupGeSize) {
-    StopOnSetupFailure(console, "\xFE Error reading SETUP.GE");
+    throw SourceFailure("Error reading SETUP.GE", false);
   }
   Check(file->Close());
 

@@ -29,10 +29,6 @@ inline constexpr std::size_t kSetupGeGroupNameLength = 20;
 // The bytes before the first zero byte, but at most `limit` of them.
 std::string CopyZeroTerminated(std::string_view bytes, std::size_t limit);
 
-// The descriptions of the groups, indexed by GroupIndex: 0 is the no-group
-// mark "?", 1 to 26 the groups "A" to "Z".
-using GroupNames = std::array<std::string, kGroupCount>;
-
 struct GEchoSetup {
   // Picks the layout of the activity log lines; above 3 nothing is logged.
   std::uint8_t log_style = 0;
@@ -43,11 +39,10 @@ struct GEchoSetup {
 // Reads gecho_path + "SETUP.GE" (gecho_path is empty or ends in a directory
 // separator). The group names are filled only when read_group_names is set;
 // a group without a description is named "Unknown", as is index 0.
-// A file that cannot be opened or is too short shows its error line on the
-// console in the current colour and throws ExitRequest(255); a read error
-// throws IoFailure.
-GEchoSetup ReadGEchoSetup(FileSystem& files, Console& console,
-                          const std::string& gecho_path, bool read_group_names);
+// A file that cannot be opened or is too short throws SourceFailure with its
+// console line, not logged; a read error throws IoFailure.
+GEchoSetup ReadGEchoSetup(FileSystem& files, const std::string& gecho_path,
+                          bool read_group_names);
 
 }  // namespace torv
 

@@ -3,6 +3,9 @@
 #ifndef TORV_COMMON_GROUPS_H_
 #define TORV_COMMON_GROUPS_H_
 
+#include <array>
+#include <string>
+
 namespace torv {
 
 // Index 0 is the no-group mark "?", 1 to 26 the groups "A" to "Z".
@@ -14,6 +17,9 @@ inline constexpr char kNoGroup = '?';
 constexpr int GroupIndex(char group) {
   return group == kNoGroup ? 0 : static_cast<unsigned char>(group) - ('A' - 1);
 }
+
+// The descriptions of the groups, indexed by GroupIndex.
+using GroupNames = std::array<std::string, kGroupCount>;
 
 // The letter of a group index 0 to 26.
 constexpr char GroupLetter(int index) {

@@ -9,6 +9,13 @@ class NeverSignalled : public Signals {
   int Pending() override { return 0; }
 };
 
+class EmptyEnvironment : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& /*name*/) override {
+    return std::nullopt;
+  }
+};
+
 }  // namespace
 
 std::string NameBeside(const std::string& path, std::string_view leaf) {
@@ -20,6 +27,11 @@ std::string NameBeside(const std::string& path, std::string_view leaf) {
 
 Signals& NoSignals() {
   static NeverSignalled none;
+  return none;
+}
+
+Environment& NoEnvironment() {
+  static EmptyEnvironment none;
   return none;
 }
 

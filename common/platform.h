@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +152,14 @@ class Signals {
   virtual int Pending() = 0;
 };
 
+// The environment variables of the process, read only.
+class Environment {
+ public:
+  virtual ~Environment() = default;
+  // The value of the variable, or nullopt when it is not set.
+  virtual std::optional<std::string> Get(const std::string& name) = 0;
+};
+
 // The name of a file called `leaf` in the folder of `path` as the program
 // wrote it ("\" or "/" before the last component), for SiblingPath.
 std::string NameBeside(const std::string& path, std::string_view leaf);
@@ -158,12 +167,16 @@ std::string NameBeside(const std::string& path, std::string_view leaf);
 // Signals that never arrive, for runs that do not listen.
 Signals& NoSignals();
 
+// An environment without variables.
+Environment& NoEnvironment();
+
 // The services a driver runs on.
 struct Platform {
   Console& console;
   FileSystem& files;
   Clock& clock;
   Signals& signals = NoSignals();
+  Environment& environment = NoEnvironment();
 };
 
 }  // namespace torv

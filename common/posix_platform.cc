@@ -661,13 +661,22 @@ int PosixSignals::Pending() { return pending_signal; }
 
 // ---------------------------------------------------------------- main
 
+std::optional<std::string> PosixEnvironment::Get(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
 int RunOnThisHost(int argc, char** argv, ProgramDriver driver) {
   KeepFreedMemory();
   PosixSignals signals;
   PosixConsole console(DetectConsoleMode());
   PosixFileSystem files;
   SystemClock clock;
-  Platform platform{console, files, clock, signals};
+  PosixEnvironment environment;
+  Platform platform{console, files, clock, signals, environment};
   const std::vector<std::string> args(argv + 1, argv + argc);
   return driver(args, platform);
 }

@@ -89,6 +89,12 @@ class SystemClock : public Clock {
   void Sleep(int milliseconds) override;
 };
 
+// The environment of the process.
+class PosixEnvironment : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) override;
+};
+
 // SIGINT, SIGTERM and SIGHUP noted instead of ending the process, from
 // construction on. One instance per process.
 class PosixSignals : public Signals {

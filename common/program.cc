@@ -71,6 +71,15 @@ void StopRun(const StopContext& stop, std::string_view message,
   AbortRun(stop, down_line, status);
 }
 
+void StopOnSourceFailure(const StopContext& stop, const SourceFailure& failure,
+                         std::string_view down_line) {
+  if (failure.logged()) {
+    StopRun(stop, failure.message(), down_line, kSourceFailureStatus);
+  }
+  stop.console.WriteLine(std::string(kBullet) + failure.message());
+  throw ExitRequest(kSourceFailureStatus);
+}
+
 void StopIfSignalled(Signals& signals) {
   const int signal_number = signals.Pending();
   if (signal_number != 0) {
@@ -109,8 +118,14 @@ StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
     ShowConfigError(console, identity, run.config_name, run.start_colour,
                     config);
   }
-  run.setup = ReadGEchoSetup(platform.files, console, run.config.gecho_path,
-                             kind == ProgramKind::kTextWriter);
+  run.source = OpenAreaSource(run.config, platform);
+  try {
+    run.log_style = ChosenLogStyle(run.config, *run.source);
+  } catch (const SourceFailure& failure) {
+    // Nothing is logged before the log style is known.
+    console.WriteLine(std::string(kBullet) + failure.message());
+    throw ExitRequest(kSourceFailureStatus);
+  }
   return run;
 }
 

@@ -5,15 +5,17 @@
 #ifndef TORV_COMMON_PROGRAM_H_
 #define TORV_COMMON_PROGRAM_H_
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/activity_log.h"
+#include "common/area_source.h"
 #include "common/config.h"
 #include "common/cp437.h"
-#include "common/gecho_setup.h"
 #include "common/platform.h"
 
 namespace torv {
@@ -62,6 +64,16 @@ struct StopContext {
 [[noreturn]] void StopRun(const StopContext& stop, std::string_view message,
                           std::string_view down_line, int status);
 
+// The exit status of a processor's file that cannot be used.
+inline constexpr int kSourceFailureStatus = 255;
+
+// Ends the run for a processor's file that cannot be used, with status 255:
+// a failure to be logged stops as StopRun does; GEcho's (not logged) show
+// their line after the bullet in the current colour and nothing else.
+[[noreturn]] void StopOnSourceFailure(const StopContext& stop,
+                                      const SourceFailure& failure,
+                                      std::string_view down_line);
+
 // The exit status of a run ended by a signal: 128 + its number.
 inline int SignalStatus(int signal_number) { return 128 + signal_number; }
 
@@ -78,15 +90,18 @@ struct StartUp {
   std::vector<std::string> option_words;  // arguments 2 to the last
   int start_colour = kTerminalDefaultColour;
   ProgramConfig config;
-  GEchoSetup setup;
+  // Where the areas and the group names come from.
+  std::unique_ptr<AreaSource> source;
+  std::uint8_t log_style = 1;
 };
 
 // The start-up of the programs: "--version" as the first argument prints
 // the version, "--help" or "-h" shows the usage screen; otherwise an empty
 // console line, the usage screen for no argument or an option "?", the
-// configuration file, SETUP.GE (with the group names when asked). Ends the
-// run itself on those paths. The caller then logs the start of the run and
-// shows the banner.
+// configuration file, the choice of the area source and the log style
+// (GEcho's SETUP.GE is read here; its failures show their line and end the
+// run with 255). Ends the run itself on those paths. The caller then logs the
+// start of the run and shows the banner.
 StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
                      const ProgramIdentity& identity, ProgramKind kind);
 

@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "common/activity_log.h"
+#include "common/area_source.h"
 #include "common/cp437.h"
 #include "common/database_lock.h"
-#include "common/gecho_areas.h"
+#include "common/echo_areas.h"
 #include "common/replacement.h"
 #include "common/torv_dat.h"
 #include "counter/counted_database.h"
@@ -51,6 +52,7 @@ class CountRun {
         files_(platform.files),
         console_(platform.console),
         config_(start.config),
+        source_(*start.source),
         log_(log),
         stop_{platform.console, log, start.start_colour},
         today_(Today(platform.clock)),
@@ -84,6 +86,7 @@ class CountRun {
   FileSystem& files_;
   Console& console_;
   const ProgramConfig& config_;
+  AreaSource& source_;
   ActivityLog& log_;
   const StopContext stop_;
   const DayNumber today_;
@@ -298,20 +301,28 @@ void CountRun::UpdateDatabase(CountedDatabase& database) {
   if (unmatched.empty()) {
     return;
   }
-  // GEcho's area file only tells the group and passthru status of new
+  // The processor's areas only tell the group and passthru status of new
   // areas, which torvutil can also put right later: the run goes on
-  // without it.
-  std::string problem;
-  const GEchoAreaList gecho_areas =
-      ReadOptionalGEchoAreaFile(files_, config_.gecho_path, &problem);
-  if (!problem.empty()) {
-    Warn(problem + "; new areas get group ?");
+  // without them.
+  SourcedAreas sourced;
+  try {
+    sourced = source_.Areas();
+  } catch (const SourceFailure& failure) {
+    if (!failure.absent()) {
+      Warn(failure.message() + "; new areas get group ?");
+    }
+  } catch (const IoFailure& failure) {
+    Warn("Error reading " + failure.status().file() +
+         "; new areas get group ?");
   }
-  const GEchoAreaIndex index(gecho_areas);
+  for (const std::string& note : sourced.notes) {
+    Announce(note);
+  }
+  const EchoAreaIndex index(sourced.areas);
   for (int i : unmatched) {
     const TalliedArea& area = tally_.areas()[static_cast<std::size_t>(i)];
     NewAreaFields fields{area.echo_tag, '?', 0};
-    const GEchoArea* known = index.Find(area.echo_tag);
+    const EchoArea* known = index.Find(area.echo_tag);
     if (known != nullptr) {
       fields.group = static_cast<char>(known->group);
       fields.passthru = known->passthru;
@@ -322,7 +333,7 @@ void CountRun::UpdateDatabase(CountedDatabase& database) {
                        ": number " + std::to_string(number) + ", group " +
                        std::string(1, fields.group);
     if (known == nullptr) {
-      line += " (not in AREAFILE.GE)";
+      line += " (not in " + source_.AreaFileName() + ")";
     }
     if (fields.passthru != 0) {
       line += ", passthru";
@@ -371,8 +382,8 @@ int RunTorvCount(const std::vector<std::string>& args, Platform& platform) {
     const StartUp start =
         StartProgram(args, platform, identity, ProgramKind::kCounter);
     ActivityLog log(platform.files, platform.clock, start.config.log_file,
-                    start.setup.log_style, identity.short_name,
-                    identity.version, platform.signals);
+                    start.log_style, identity.short_name, identity.version,
+                    platform.signals);
     log.LogRunStart();
     ShowBanner(platform.console, identity);
     const std::vector<std::string> arguments(args.begin() + 1, args.end());

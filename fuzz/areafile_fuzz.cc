@@ -6,25 +6,26 @@
 #include <string_view>
 #include <vector>
 
+#include "common/area_source.h"
 #include "common/config.h"
 #include "common/cp437.h"
+#include "common/gecho_areas.h"
 #include "common/status.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"
-#include "utility/gecho_areas.h"
 
 namespace {
 
-using torv::GEchoArea;
-using torv::GEchoAreaList;
+using torv::EchoArea;
+using torv::EchoAreaList;
 
 // The reference lookup: the first area in file order whose tag equals the
 // echotag when both are upper-cased. upper_tags holds the areas' tags
 // upper-cased, in the same order.
-const GEchoArea* FindByWalk(const GEchoAreaList& areas,
-                            const std::vector<std::string>& upper_tags,
-                            std::string_view echo_tag) {
+const EchoArea* FindByWalk(const EchoAreaList& areas,
+                           const std::vector<std::string>& upper_tags,
+                           std::string_view echo_tag) {
   const std::string wanted = torv::UpperCaseText(echo_tag);
   for (std::size_t i = 0; i < areas.size(); ++i) {
     if (upper_tags[i] == wanted) {
@@ -64,30 +65,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   torv::testing::MemoryFileSystem files;
   files.Add(std::string(torv::kAreaFileGeName), bytes);
-  torv::testing::FakeConsole console;
 
-  GEchoAreaList areas;
+  EchoAreaList areas;
   try {
-    areas = torv::ReadGEchoAreaFile(files, console, "");
-  } catch (const torv::ExitRequest& exit) {
-    FUZZ_CHECK(exit.status() == 255);
+    areas = torv::ReadGEchoAreaFile(files, "");
+  } catch (const torv::SourceFailure& failure) {
     FUZZ_CHECK(HeaderIsRefused(bytes));
-    FUZZ_CHECK(!console.text().empty());
+    FUZZ_CHECK(!failure.message().empty() && !failure.logged());
     return 0;
   }
   FUZZ_CHECK(!HeaderIsRefused(bytes));
 
-  for (const GEchoArea& area : areas) {
+  for (const EchoArea& area : areas) {
     FUZZ_CHECK(area.echo_tag.size() <= torv::kGEchoEchoTagLength);
     FUZZ_CHECK(area.echo_tag.find('\0') == std::string::npos);
     FUZZ_CHECK(area.passthru == 0 || area.passthru == 1);
   }
 
   std::vector<std::string> upper_tags;
-  for (const GEchoArea& area : areas) {
+  for (const EchoArea& area : areas) {
     upper_tags.push_back(torv::UpperCaseText(area.echo_tag));
   }
-  const torv::GEchoAreaIndex index(areas);
+  const torv::EchoAreaIndex index(areas);
   FUZZ_CHECK(index.Find("") == FindByWalk(areas, upper_tags, ""));
   // Every walk covers the whole list, so duplicates anywhere count; the
   // tags looked up are those of the first areas only, which keeps a file

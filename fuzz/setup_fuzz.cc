@@ -6,23 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "common/area_source.h"
 #include "common/gecho_setup.h"
 #include "common/status.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
-#include "tests/support/test_doubles.h"
 
 namespace {
 
 // Reads the setup; false when the reader stopped the run.
 bool ReadSetup(torv::FileSystem& files, bool read_group_names,
                torv::GEchoSetup* setup) {
-  torv::testing::FakeConsole console;
   try {
-    *setup = torv::ReadGEchoSetup(files, console, "", read_group_names);
-  } catch (const torv::ExitRequest& exit) {
-    FUZZ_CHECK(exit.status() == 255);
-    FUZZ_CHECK(!console.text().empty());
+    *setup = torv::ReadGEchoSetup(files, "", read_group_names);
+  } catch (const torv::SourceFailure& failure) {
+    FUZZ_CHECK(!failure.message().empty() && !failure.logged());
     return false;
   }
   return true;

@@ -51,7 +51,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   const StartUp run =
       StartProgram(args, platform, identity, ProgramKind::kTextWriter);
   ActivityLog log(platform.files, platform.clock, run.config.log_file,
-                  run.setup.log_style, identity.short_name, identity.version,
+                  run.log_style, identity.short_name, identity.version,
                   platform.signals);
   const StopContext stop{console, log, run.start_colour};
   log.LogRunStart();
@@ -71,6 +71,18 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
   }
 
+  // The group names come before TORV.DAT is touched, so that a processor's
+  // file that cannot be used stops the run with the database as it was.
+  GroupNames group_names;
+  if (write_area) {
+    try {
+      group_names =
+          ChosenGroupNames(run.config, run.source->GroupDescriptions());
+    } catch (const SourceFailure& failure) {
+      StopOnSourceFailure(stop, failure, "\xFE TORVTWU Down.");
+    }
+  }
+
   Statistics stats = UpdateDatabase(
       platform, stop,
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds});
@@ -78,8 +90,8 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   if (write_area) {
     MarkSelectableAreas(stats.areas, ListingSettingsOf(run.config));
     RowNumbers numbers;
-    const BulletinSource source{stats, run.config, run.setup.group_names,
-                                identity.title, &numbers};
+    const BulletinSource source{stats, run.config, group_names, identity.title,
+                                &numbers};
     for (const DispatchRow& row : kDispatchTable) {
       if (run.config.report_files.Get(row.period, row.flavour).empty()) {
         continue;

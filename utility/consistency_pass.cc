@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "common/gecho_areas.h"
 #include "common/program.h"
 #include "common/replacement.h"
 #include "common/status.h"
@@ -20,7 +19,7 @@ namespace {
 enum class PassKind { kGroup, kPassthru };
 
 void RunPass(Platform& platform, const ProgramConfig& config,
-             GEchoAreaSource& gecho_areas, PassKind kind) {
+             AreaIndexCache& areas, PassKind kind) {
   FileSystem& files = platform.files;
   Console& console = platform.console;
   const std::string database_name =
@@ -45,8 +44,7 @@ void RunPass(Platform& platform, const ProgramConfig& config,
   Check(scratch.Create());
   scratch.Write(std::string_view(block).substr(0, kRecordSize));
 
-  const GEchoAreaIndex& index =
-      gecho_areas.Index(files, console, config.gecho_path);
+  const EchoAreaIndex& index = areas.Index();
 
   const std::string of_n = " of " + std::to_string(reader.whole_records() - 1);
   console.StartProgress(std::string(kBullet) + "Processing Area: ");
@@ -54,7 +52,7 @@ void RunPass(Platform& platform, const ProgramConfig& config,
   std::size_t first = kRecordSize;  // the header is written already
   std::vector<TorvRecord> records;
   std::vector<std::string_view> tags;
-  std::vector<const GEchoArea*> found;
+  std::vector<const EchoArea*> found;
   for (;;) {
     records_read += block.size() / kRecordSize;
     records.clear();
@@ -70,15 +68,16 @@ void RunPass(Platform& platform, const ProgramConfig& config,
     for (std::size_t i = 0; i < records.size(); ++i) {
       TorvRecord& record = records[i];
       if (kind == PassKind::kGroup) {
-        // GEcho not knowing the area, or knowing it with group 254, drops it.
-        const std::uint8_t group = GEchoGroupOf(found[i]);
-        if (group == kNoGEchoGroup) {
+        // The processor not knowing the area (or GEcho knowing it with
+        // group 254) drops it.
+        const std::uint8_t group = SourceGroupOf(found[i]);
+        if (group == kNoSourceGroup) {
           continue;
         }
         record.SetGroup(static_cast<char>(group));
       } else {
-        // An area GEcho does not know is passthru.
-        record.SetPassthru(GEchoPassthruOf(found[i]));
+        // An area the processor does not know is passthru.
+        record.SetPassthru(SourcePassthruOf(found[i]));
       }
       scratch.Write(record.bytes());
     }
@@ -108,24 +107,28 @@ void RunPass(Platform& platform, const ProgramConfig& config,
 
 }  // namespace
 
-const GEchoAreaIndex& GEchoAreaSource::Index(FileSystem& files,
-                                             Console& console,
-                                             const std::string& gecho_path) {
+const EchoAreaIndex& AreaIndexCache::Index() {
   if (!index_) {
-    areas_ = ReadGEchoAreaFile(files, console, gecho_path);
+    SourcedAreas sourced = source_.Areas();
+    areas_ = std::move(sourced.areas);
+    if (note_) {
+      for (const std::string& note : sourced.notes) {
+        note_(note);
+      }
+    }
     index_.emplace(areas_);
   }
   return *index_;
 }
 
 void GroupCheckPass(Platform& platform, const ProgramConfig& config,
-                    GEchoAreaSource& gecho_areas) {
-  RunPass(platform, config, gecho_areas, PassKind::kGroup);
+                    AreaIndexCache& areas) {
+  RunPass(platform, config, areas, PassKind::kGroup);
 }
 
 void PassthruCheckPass(Platform& platform, const ProgramConfig& config,
-                       GEchoAreaSource& gecho_areas) {
-  RunPass(platform, config, gecho_areas, PassKind::kPassthru);
+                       AreaIndexCache& areas) {
+  RunPass(platform, config, areas, PassKind::kPassthru);
 }
 
 }  // namespace torv

@@ -1,5 +1,5 @@
-// The two consistency passes that bring TORV.DAT back in line with GEcho's
-// area file: the group pass and the passthru pass.
+// The two consistency passes that bring TORV.DAT back in line with the
+// echomail processor's areas: the group pass and the passthru pass.
 //
 // A pass reads TORV.DAT in large blocks and writes the header and the
 // corrected area records in full to the scratch file TORV.### beside it.
@@ -10,53 +10,60 @@
 #ifndef TORV_UTILITY_CONSISTENCY_PASS_H_
 #define TORV_UTILITY_CONSISTENCY_PASS_H_
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "common/area_source.h"
 #include "common/config.h"
-#include "common/gecho_areas.h"
+#include "common/echo_areas.h"
 #include "common/platform.h"
 
 namespace torv {
 
-// GEcho's areas and their echotag index, read from AREAFILE.GE when the
-// first pass of a run needs them and kept for the second: the file is read
-// and indexed once per run.
-class GEchoAreaSource {
+// The processor's areas and their echotag index, read when the first pass
+// of a run needs them and kept for the second: the file is read and indexed
+// once per run. What the reading has to tell (a group name without a
+// letter) goes to `note`, once.
+class AreaIndexCache {
  public:
-  GEchoAreaSource() = default;
-  GEchoAreaSource(const GEchoAreaSource&) = delete;
-  GEchoAreaSource& operator=(const GEchoAreaSource&) = delete;
+  AreaIndexCache(AreaSource& source,
+                 std::function<void(std::string_view)> note = {})
+      : source_(source), note_(std::move(note)) {}
+  AreaIndexCache(const AreaIndexCache&) = delete;
+  AreaIndexCache& operator=(const AreaIndexCache&) = delete;
 
-  // The index, reading the file on the first call (its failures as
-  // ReadGEchoAreaFile's).
-  const GEchoAreaIndex& Index(FileSystem& files, Console& console,
-                              const std::string& gecho_path);
+  // The index, reading the areas on the first call (its failures are the
+  // source's: SourceFailure, or IoFailure).
+  const EchoAreaIndex& Index();
 
  private:
-  GEchoAreaList areas_;
-  std::optional<GEchoAreaIndex> index_;  // refers to areas_
+  AreaSource& source_;
+  std::function<void(std::string_view)> note_;
+  EchoAreaList areas_;
+  std::optional<EchoAreaIndex> index_;  // refers to areas_
 };
 
-// Gives every area the group GEcho has for it and drops the areas GEcho
-// does not know (or knows with group byte 254).
+// Gives every area the group the processor has for it and drops the areas
+// it does not know (or GEcho knows with group byte 254).
 //
-// Both passes fail as follows: AREAFILE.GE failures show their line and
-// throw ExitRequest(255); every other failed file operation throws
-// IoFailure with its DOS number. A missing TORV.DAT is file-not-found (2);
-// a TORV.DAT without a whole header record, or whose length is not a
-// multiple of 250, is a read fault (100) on TORV.DAT; a TORV.DAT that
+// Both passes fail as follows: the processor's file that cannot be used
+// throws its SourceFailure, which the caller reports; every other failed file
+// operation throws IoFailure with its DOS number. A missing TORV.DAT is
+// file-not-found (2); a TORV.DAT without a whole header record, or whose length
+// is not a multiple of 250, is a read fault (100) on TORV.DAT; a TORV.DAT that
 // cannot be opened for writing is refused (access denied, 5). On every
 // failure TORV.DAT is a whole database (the old one unless the rename has
 // already happened) and TORV.### is removed. A signal ends the pass at the
 // next block (128 + its number), likewise.
 void GroupCheckPass(Platform& platform, const ProgramConfig& config,
-                    GEchoAreaSource& gecho_areas);
+                    AreaIndexCache& areas);
 
-// Gives every area the passthru status GEcho has for it; the areas GEcho
-// does not know stay, marked passthru.
+// Gives every area the passthru status the processor has for it; the areas
+// it does not know stay, marked passthru.
 void PassthruCheckPass(Platform& platform, const ProgramConfig& config,
-                       GEchoAreaSource& gecho_areas);
+                       AreaIndexCache& areas);
 
 }  // namespace torv
 

@@ -1,4 +1,4 @@
-// torvutil: brings TORV.DAT back in line with GEcho's area file.
+// torvutil: brings TORV.DAT back in line with the echomail processor's areas.
 #include "common/posix_platform.h"
 #include "utility/util_driver.h"
 

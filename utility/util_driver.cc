@@ -38,7 +38,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   Console& console = platform.console;
   StartUp run = StartProgram(args, platform, identity, ProgramKind::kUtility);
   ActivityLog log(platform.files, platform.clock, run.config.log_file,
-                  run.setup.log_style, identity.short_name, identity.version,
+                  run.log_style, identity.short_name, identity.version,
                   platform.signals);
   log.LogRunStart();
   ShowBanner(console, identity);
@@ -72,16 +72,25 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
     Check(locked);
   }
-  GEchoAreaSource gecho_areas;
-  if (group_check) {
-    Announce(console, log,
-             "Checking Group Consistency (TORV.DAT <==> AREAFILE.GE)");
-    GroupCheckPass(platform, run.config, gecho_areas);
-  }
-  if (passthru_check) {
-    Announce(console, log,
-             "Checking PASSTHRU Consistency (TORV.DAT <==> AREAFILE.GE)");
-    PassthruCheckPass(platform, run.config, gecho_areas);
+  // The processor's areas are read in the first pass and kept for the
+  // second; what the reading has to tell is shown and logged.
+  AreaIndexCache areas(*run.source, [&](std::string_view note) {
+    Announce(console, log, note);
+  });
+  const std::string against =
+      " (TORV.DAT <==> " + run.source->AreaFileName() + ")";
+  const StopContext stop{console, log, run.start_colour};
+  try {
+    if (group_check) {
+      Announce(console, log, "Checking Group Consistency" + against);
+      GroupCheckPass(platform, run.config, areas);
+    }
+    if (passthru_check) {
+      Announce(console, log, "Checking PASSTHRU Consistency" + against);
+      PassthruCheckPass(platform, run.config, areas);
+    }
+  } catch (const SourceFailure& failure) {
+    StopOnSourceFailure(stop, failure, "\xFE TORVMU Down.");
   }
   lock.reset();
   StopIfSignalled(platform.signals);

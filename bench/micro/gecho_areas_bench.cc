@@ -16,8 +16,8 @@ constexpr std::size_t kAreas = 65535;
 
 std::string Tag(std::size_t n) { return "ECHO.AREA." + std::to_string(n); }
 
-GEchoAreaList Areas() {
-  GEchoAreaList areas(kAreas);
+EchoAreaList Areas() {
+  EchoAreaList areas(kAreas);
   for (std::size_t i = 0; i < kAreas; ++i) {
     areas[i].echo_tag = Tag(i);
     areas[i].group = static_cast<std::uint8_t>('A' + i % 26);
@@ -42,19 +42,19 @@ std::vector<std::string> Lookups(std::uint32_t missing_percent) {
   return tags;
 }
 
-void BM_GEchoAreaIndexBuild(benchmark::State& state) {
-  const GEchoAreaList areas = Areas();
+void BM_EchoAreaIndexBuild(benchmark::State& state) {
+  const EchoAreaList areas = Areas();
   for (auto _ : state) {
-    GEchoAreaIndex index(areas);
+    EchoAreaIndex index(areas);
     benchmark::DoNotOptimize(index);
   }
   state.SetItemsProcessed(state.iterations() * kAreas);
 }
-BENCHMARK(BM_GEchoAreaIndexBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EchoAreaIndexBuild)->Unit(benchmark::kMillisecond);
 
-void BM_GEchoAreaIndexFind(benchmark::State& state) {
-  const GEchoAreaList areas = Areas();
-  const GEchoAreaIndex index(areas);
+void BM_EchoAreaIndexFind(benchmark::State& state) {
+  const EchoAreaList areas = Areas();
+  const EchoAreaIndex index(areas);
   const std::vector<std::string> tags =
       Lookups(static_cast<std::uint32_t>(state.range(0)));
   std::size_t i = 0;
@@ -64,7 +64,7 @@ void BM_GEchoAreaIndexFind(benchmark::State& state) {
   }
 }
 // All found, and a pass where a tenth is unknown.
-BENCHMARK(BM_GEchoAreaIndexFind)->ArgName("missing%")->Arg(0)->Arg(10);
+BENCHMARK(BM_EchoAreaIndexFind)->ArgName("missing%")->Arg(0)->Arg(10);
 
 }  // namespace
 }  // namespace torv::bench

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/gecho_source.h"
 #include "common/posix_platform.h"
 #include "common/status.h"
 #include "common/torv_dat.h"
@@ -17,7 +18,7 @@
 namespace torv::testing {
 namespace {
 
-using Pass = void (*)(Platform&, const ProgramConfig&, GEchoAreaSource&);
+using Pass = void (*)(Platform&, const ProgramConfig&, AreaIndexCache&);
 
 // An area with every byte set (see FilledAreaSpec), so that a pass
 // changing any byte but the corrected one shows in the file.
@@ -57,10 +58,10 @@ class ConsistencyPassTest : public ::testing::Test {
   // Runs a pass as the first of a run, or as a later one when given the
   // areas an earlier pass read; returns the exit status it stopped with, or
   // -1 when it returned.
-  int RunStatus(Pass pass, GEchoAreaSource* earlier = nullptr) {
+  int RunStatus(Pass pass, AreaIndexCache* earlier = nullptr) {
     Platform platform{console_, files_, clock_};
-    GEchoAreaSource fresh;
-    GEchoAreaSource& areas = earlier != nullptr ? *earlier : fresh;
+    AreaIndexCache fresh(*source_);
+    AreaIndexCache& areas = earlier != nullptr ? *earlier : fresh;
     return ExitStatusOf([&] { pass(platform, config_, areas); });
   }
 
@@ -69,6 +70,7 @@ class ConsistencyPassTest : public ::testing::Test {
   FakeConsole console_;
   FixedClock clock_{1992, 12, 15};
   ProgramConfig config_;
+  std::unique_ptr<AreaSource> source_ = OpenGEchoSource(files_, "gecho/");
 };
 
 // The areas of TORV.DAT and what GEcho says of them, each a case of the
@@ -163,7 +165,7 @@ TEST_F(ConsistencyPassTest, AreaFileWithoutShownAreas) {
 TEST_F(ConsistencyPassTest, SecondPassOfARunUsesTheAreasTheFirstRead) {
   WriteDatabase(TorvAreas());
   WriteAreaFile(kGEchoAreas);
-  GEchoAreaSource areas;
+  AreaIndexCache areas(*source_);
   EXPECT_EQ(RunStatus(GroupCheckPass, &areas), -1);
   std::filesystem::remove(dir_.File("gecho/AREAFILE.GE"));
   EXPECT_EQ(RunStatus(PassthruCheckPass, &areas), -1);
@@ -227,8 +229,14 @@ TEST_F(ConsistencyPassTest, DamagedDatabaseIsAReadFaultAndStaysAsItWas) {
 
 TEST_F(ConsistencyPassTest, AreaFileFailureLeavesTheDatabaseUntouched) {
   WriteDatabase(TorvAreas());
-  EXPECT_EQ(RunStatus(GroupCheckPass), 255);
-  EXPECT_EQ(console_.text(), "\xFE Unable to open gecho/AREAFILE.GE\n");
+  try {
+    RunStatus(GroupCheckPass);
+    ADD_FAILURE() << "the pass went on without AREAFILE.GE";
+  } catch (const SourceFailure& failure) {
+    EXPECT_EQ(failure.message(), "Unable to open gecho/AREAFILE.GE");
+    EXPECT_FALSE(failure.logged());
+  }
+  EXPECT_EQ(console_.text(), "");
   EXPECT_EQ(Database(), TorvDatBytes(Header(), TorvAreas()));
   // The scratch file the pass had begun is gone.
   EXPECT_FALSE(dir_.Exists("data/TORV.###"));

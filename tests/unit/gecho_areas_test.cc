@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/area_source.h"
 #include "common/config.h"
 #include "common/cp437.h"
 #include "common/posix_platform.h"
@@ -16,7 +17,7 @@
 
 namespace torv {
 
-void PrintTo(const GEchoArea& area, std::ostream* os) {
+void PrintTo(const EchoArea& area, std::ostream* os) {
   *os << "{\"" << area.echo_tag << "\", " << int{area.group} << ", "
       << int{area.passthru} << "}";
 }
@@ -30,20 +31,29 @@ using testing::kAreaOptionPassthru;
 
 class ReadGEchoAreaFileTest : public ::testing::Test {
  protected:
-  GEchoAreaList Read(const std::string& bytes) {
+  EchoAreaList Read(const std::string& bytes) {
     dir_.Write("gecho/AREAFILE.GE", bytes);
-    return ReadGEchoAreaFile(files_, console_, "gecho/");
+    return ReadGEchoAreaFile(files_, "gecho/");
   }
 
-  // The exit status the reader stopped with, or -1 when it returned.
-  int ReadStatus(const std::string& gecho_path) {
-    return testing::ExitStatusOf(
-        [&] { ReadGEchoAreaFile(files_, console_, gecho_path); });
+  // The line of the failure the reader stopped with ("" when it returned),
+  // and "io <file>" for an IoFailure; "(absent)" follows a file that is
+  // simply not there. GEcho's failures are never logged.
+  static std::string Failure(FileSystem& files, const std::string& path) {
+    try {
+      ReadGEchoAreaFile(files, path);
+    } catch (const SourceFailure& failure) {
+      EXPECT_FALSE(failure.logged());
+      return failure.message() + (failure.absent() ? " (absent)" : "");
+    } catch (const IoFailure& failure) {
+      return "io " + failure.status().file();
+    }
+    return "";
   }
+  std::string Failure(const std::string& path) { return Failure(files_, path); }
 
   testing::TempDir dir_;
   PosixFileSystem files_{dir_.path()};
-  testing::FakeConsole console_;
 };
 
 TEST_F(ReadGEchoAreaFileTest, TakesTagGroupAndPassthruOfEveryShownArea) {
@@ -63,14 +73,13 @@ TEST_F(ReadGEchoAreaFileTest, TakesTagGroupAndPassthruOfEveryShownArea) {
       {tag60, 'H', 0},
       {"", 'I', 0},
   };
-  const GEchoAreaList expected = {
+  const EchoAreaList expected = {
       {"fido.Net", 'B', 0},          {"PASS", 'C', 1},
       {"OTHERBITS", 'F', 0},         {" BLANKS ", 254, 0},
       {"fido.Net", '3', 1},          {tag50, 'G', 0},
       {tag60.substr(0, 50), 'H', 0}, {"", 'I', 0},
   };
   EXPECT_EQ(Read(AreaFileGeBytes(spec)), expected);
-  EXPECT_EQ(console_.text(), "");
 }
 
 // Every length of a file of three areas: a record is taken only when all
@@ -100,7 +109,7 @@ TEST_F(ReadGEchoAreaFileTest, EndsAtTheFirstRecordThatIsNotWhole) {
                  length) {
         ++whole;
       }
-      GEchoAreaList areas = Read(full.substr(0, length));
+      EchoAreaList areas = Read(full.substr(0, length));
       ASSERT_EQ(areas.size(), whole);
       if (whole > 0) {
         EXPECT_EQ(areas.back().echo_tag, spec.areas[whole - 1].echotag);
@@ -115,17 +124,11 @@ TEST_F(ReadGEchoAreaFileTest, StrideIsComputedInSixteenBits) {
   std::string bytes = AreaFileGeBytes(spec);
   EncodeFixed16(bytes.data() + 2, 2836);
   EncodeFixed16(bytes.data() + 4, 7000);
-  const GEchoAreaList expected = {{"FIRST", 'A', 0}, {"SECOND", 'B', 0}};
+  const EchoAreaList expected = {{"FIRST", 'A', 0}, {"SECOND", 'B', 0}};
   EXPECT_EQ(Read(bytes), expected);
 }
 
-TEST_F(ReadGEchoAreaFileTest, MissingFileShowsItsNameAndEnds255) {
-  dir_.MakeDir("gecho");
-  EXPECT_EQ(ReadStatus("gecho/"), 255);
-  EXPECT_EQ(console_.text(), "\xFE Unable to open gecho/AREAFILE.GE\n");
-}
-
-TEST_F(ReadGEchoAreaFileTest, DamagedHeaderEnds255) {
+TEST_F(ReadGEchoAreaFileTest, DamagedHeaderFails) {
   auto header = [](std::uint16_t header_size, std::uint16_t record_size,
                    std::uint16_t entry_size) {
     std::string bytes(6, '\0');
@@ -143,25 +146,17 @@ TEST_F(ReadGEchoAreaFileTest, DamagedHeaderEnds255) {
   };
   for (const std::string& bytes : kDamaged) {
     SCOPED_TRACE(bytes.size());
-    testing::FakeConsole console;
-    console_ = console;
     dir_.Write("AREAFILE.GE", bytes);
-    EXPECT_EQ(ReadStatus(""), 255);
-    EXPECT_EQ(console_.text(), "\xFE Error reading AREAFILE header\n");
+    EXPECT_EQ(Failure(""), "Error reading AREAFILE header");
   }
 }
 
-// For the counting program the file is optional: what keeps it from being
-// used comes back as a line to show, the console is not touched and the
-// run goes on without areas.
-TEST_F(ReadGEchoAreaFileTest, OptionalFileGivesItsProblemInsteadOfEnding) {
+// Each way the file cannot be used, told apart: the counting program goes
+// on without the areas, silently only where the file is simply not there.
+TEST_F(ReadGEchoAreaFileTest, FailuresSayWhatKeepsTheFileFromUse) {
   AreaFileGeSpec spec;
   spec.areas = {{"FIDO.NET", 'B', 0}, {"PASS", 'C', kAreaOptionPassthru}};
-  const std::string good = AreaFileGeBytes(spec);
-  std::string problem = "stale";
-  dir_.Write("gecho/AREAFILE.GE", good);
-  EXPECT_EQ(ReadOptionalGEchoAreaFile(files_, "gecho/", &problem), Read(good));
-  EXPECT_EQ(problem, "");
+  dir_.Write("gecho/AREAFILE.GE", AreaFileGeBytes(spec));
 
   using testing::FsOp;
   struct Case {
@@ -169,20 +164,20 @@ TEST_F(ReadGEchoAreaFileTest, OptionalFileGivesItsProblemInsteadOfEnding) {
     std::string gecho_path;
     FsOp fail;
     int nth;  // the call of `fail` that fails; 0: none
-    const char* problem;
+    const char* failure;
   } cases[] = {
-      {"missing file", "empty/", FsOp::kOpen, 0, ""},
-      {"missing folder", "nowhere/", FsOp::kOpen, 0, ""},
+      {"missing file", "empty/", FsOp::kOpen, 0,
+       "Unable to open empty/AREAFILE.GE (absent)"},
+      {"missing folder", "nowhere/", FsOp::kOpen, 0,
+       "Unable to open nowhere/AREAFILE.GE (absent)"},
       {"damaged header", "short/", FsOp::kOpen, 0,
        "Error reading AREAFILE header"},
       {"a folder in its place", "folder/", FsOp::kOpen, 0,
        "Unable to open folder/AREAFILE.GE"},
       {"open denied", "gecho/", FsOp::kOpen, 1,
        "Unable to open gecho/AREAFILE.GE"},
-      {"read fails", "gecho/", FsOp::kRead, 2,
-       "Error reading gecho/AREAFILE.GE"},
-      {"seek fails", "gecho/", FsOp::kSeek, 1,
-       "Error reading gecho/AREAFILE.GE"},
+      {"read fails", "gecho/", FsOp::kRead, 2, "io gecho/AREAFILE.GE"},
+      {"seek fails", "gecho/", FsOp::kSeek, 1, "io gecho/AREAFILE.GE"},
   };
   dir_.MakeDir("empty");
   dir_.Write("short/AREAFILE.GE", "\x06");
@@ -190,22 +185,18 @@ TEST_F(ReadGEchoAreaFileTest, OptionalFileGivesItsProblemInsteadOfEnding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::FaultyFileSystem faulty(files_);
-    faulty.FailOn(c.fail, c.nth, kDosReadFault);
-    testing::FakeConsole console;
-    console_ = console;
-    EXPECT_EQ(ReadOptionalGEchoAreaFile(faulty, c.gecho_path, &problem),
-              GEchoAreaList());
-    EXPECT_EQ(problem, c.problem);
-    EXPECT_EQ(console_.text(), "");
+    faulty.FailOn(c.fail, c.nth,
+                  c.fail == FsOp::kOpen ? kDosAccessDenied : kDosReadFault);
+    EXPECT_EQ(Failure(faulty, c.gecho_path), c.failure);
   }
 }
 
 // ---------------------------------------------------------------- lookup
 
 // The lookup as a plain walk of the list, the reference for the index.
-const GEchoArea* WalkFor(const GEchoAreaList& areas, std::string_view tag) {
+const EchoArea* WalkFor(const EchoAreaList& areas, std::string_view tag) {
   const std::string sought = UpperCaseText(tag);
-  for (const GEchoArea& area : areas) {
+  for (const EchoArea& area : areas) {
     if (UpperCaseText(area.echo_tag) == sought) {
       return &area;
     }
@@ -213,16 +204,16 @@ const GEchoArea* WalkFor(const GEchoAreaList& areas, std::string_view tag) {
   return nullptr;
 }
 
-TEST(GEchoAreaIndexTest, FindsTheFirstAreaWithTheSameUpperCasedTag) {
+TEST(EchoAreaIndexTest, FindsTheFirstAreaWithTheSameUpperCasedTag) {
   const std::string tag36 = std::string(35, 'L') + "X";
   // UpperCaseText takes the cp437 small c cedilla 0x87 (octal 207) to
   // 0x80 (octal 200), and the small e acute 0x82 to a plain "E".
-  const GEchoAreaList areas = {
+  const EchoAreaList areas = {
       {"Fido.Net", 'B', 0}, {"FIDO.NET", 'C', 1},  {"SPACE ", 'D', 1},
       {tag36, 'E', 0},      {"\207ANADA", 'F', 0}, {"GROUPLESS", 254, 0},
       {"CAF\x82", 'G', 1},
   };
-  const GEchoAreaIndex index(areas);
+  const EchoAreaIndex index(areas);
   struct Case {
     std::string tag;
     std::uint8_t group;
@@ -233,32 +224,32 @@ TEST(GEchoAreaIndexTest, FindsTheFirstAreaWithTheSameUpperCasedTag) {
       {"FIDO.NET", 'B', 0},
       {"SPACE ", 'D', 1},
       {"space ", 'D', 1},
-      {"SPACE", kNoGEchoGroup, 1},  // blanks count
-      {" SPACE ", kNoGEchoGroup, 1},
-      {std::string(35, 'L'), kNoGEchoGroup, 1},  // TORV.DAT holds 35 at most
+      {"SPACE", kNoSourceGroup, 1},  // blanks count
+      {" SPACE ", kNoSourceGroup, 1},
+      {std::string(35, 'L'), kNoSourceGroup, 1},  // TORV.DAT holds 35 at most
       {"\200anada", 'F', 0},
       {"GROUPLESS", 254, 0},
       {"cafe", 'G', 1},
-      {"", kNoGEchoGroup, 1},
+      {"", kNoSourceGroup, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tag);
-    EXPECT_EQ(GEchoGroupOf(index, c.tag), c.group);
-    EXPECT_EQ(GEchoPassthruOf(index, c.tag), c.passthru);
+    EXPECT_EQ(SourceGroupOf(index, c.tag), c.group);
+    EXPECT_EQ(SourcePassthruOf(index, c.tag), c.passthru);
     EXPECT_EQ(index.Find(c.tag), WalkFor(areas, c.tag));
   }
 }
 
-TEST(GEchoAreaIndexTest, EmptyListKnowsNoArea) {
-  const GEchoAreaList areas;
-  const GEchoAreaIndex index(areas);
-  EXPECT_EQ(GEchoGroupOf(index, "ANY"), kNoGEchoGroup);
-  EXPECT_EQ(GEchoPassthruOf(index, "ANY"), 1);
+TEST(EchoAreaIndexTest, EmptyListKnowsNoArea) {
+  const EchoAreaList areas;
+  const EchoAreaIndex index(areas);
+  EXPECT_EQ(SourceGroupOf(index, "ANY"), kNoSourceGroup);
+  EXPECT_EQ(SourcePassthruOf(index, "ANY"), 1);
 }
 
 // Random lists full of case variants, blanks, high bytes and duplicates:
 // the index finds exactly the entry the walk finds.
-TEST(GEchoAreaIndexTest, AgreesWithTheWalkOnRandomLists) {
+TEST(EchoAreaIndexTest, AgreesWithTheWalkOnRandomLists) {
   std::mt19937 random(20240607);
   const std::string kAlphabet = "aAbB \x87\x80\x81\x9A.";
   auto random_tag = [&] {
@@ -269,12 +260,12 @@ TEST(GEchoAreaIndexTest, AgreesWithTheWalkOnRandomLists) {
     return tag;
   };
   for (int round = 0; round < 50; ++round) {
-    GEchoAreaList areas(random() % 40);
-    for (GEchoArea& area : areas) {
+    EchoAreaList areas(random() % 40);
+    for (EchoArea& area : areas) {
       area = {random_tag(), static_cast<std::uint8_t>(random() % 256),
               static_cast<std::uint8_t>(random() % 2)};
     }
-    const GEchoAreaIndex index(areas);
+    const EchoAreaIndex index(areas);
     for (int probe = 0; probe < 40; ++probe) {
       const std::string tag = random_tag();
       ASSERT_EQ(index.Find(tag), WalkFor(areas, tag))

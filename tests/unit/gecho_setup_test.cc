@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/area_source.h"
 #include "common/posix_platform.h"
 #include "common/status.h"
 #include "tests/support/fixtures.h"
@@ -44,15 +45,20 @@ class ReadGEchoSetupTest : public ::testing::Test {
     dir_.Write("gecho/SETUP.GE", testing::SetupGeBytes(spec));
   }
 
-  // Reads SETUP.GE and returns the exit status it stopped with, or -1.
-  int ReadStatus(const std::string& gecho_path) {
-    return testing::ExitStatusOf(
-        [&] { ReadGEchoSetup(files_, console_, gecho_path, true); });
+  // Reads SETUP.GE and returns the line of the failure it stopped with, or
+  // "" when it did not; a failure here is never logged.
+  std::string Failure(const std::string& gecho_path) {
+    try {
+      ReadGEchoSetup(files_, gecho_path, true);
+    } catch (const SourceFailure& failure) {
+      EXPECT_FALSE(failure.logged());
+      return failure.message();
+    }
+    return "";
   }
 
   testing::TempDir dir_;
   PosixFileSystem files_{dir_.path()};
-  testing::FakeConsole console_;
 };
 
 TEST_F(ReadGEchoSetupTest, TakesTheLogStyleAndTheGroupNames) {
@@ -65,7 +71,7 @@ TEST_F(ReadGEchoSetupTest, TakesTheLogStyleAndTheGroupNames) {
   spec.group_names[25] = "Local \x8E\x99";
   WriteSetup(spec);
 
-  GEchoSetup setup = ReadGEchoSetup(files_, console_, "gecho/", true);
+  GEchoSetup setup = ReadGEchoSetup(files_, "gecho/", true);
   EXPECT_EQ(setup.log_style, 2);
   EXPECT_EQ(setup.group_names[0], "Unknown");
   EXPECT_EQ(setup.group_names[1], "Fidonet Echoes");
@@ -76,7 +82,6 @@ TEST_F(ReadGEchoSetupTest, TakesTheLogStyleAndTheGroupNames) {
     EXPECT_EQ(setup.group_names[g], "Unknown");
   }
   EXPECT_EQ(setup.group_names[26], "Local \x8E\x99");
-  EXPECT_EQ(console_.text(), "");
 }
 
 TEST_F(ReadGEchoSetupTest, LogStyleIsTakenAsItIs) {
@@ -84,8 +89,7 @@ TEST_F(ReadGEchoSetupTest, LogStyleIsTakenAsItIs) {
     testing::SetupGeSpec spec;
     spec.log_style = static_cast<std::uint8_t>(style);
     WriteSetup(spec);
-    EXPECT_EQ(ReadGEchoSetup(files_, console_, "gecho/", false).log_style,
-              style);
+    EXPECT_EQ(ReadGEchoSetup(files_, "gecho/", false).log_style, style);
   }
 }
 
@@ -94,7 +98,7 @@ TEST_F(ReadGEchoSetupTest, UtilityLeavesTheGroupNamesEmpty) {
   spec.log_style = 1;
   spec.group_names[0] = "Fidonet";
   WriteSetup(spec);
-  GEchoSetup setup = ReadGEchoSetup(files_, console_, "gecho/", false);
+  GEchoSetup setup = ReadGEchoSetup(files_, "gecho/", false);
   EXPECT_EQ(setup.log_style, 1);
   for (const std::string& name : setup.group_names) {
     EXPECT_EQ(name, "");
@@ -112,31 +116,23 @@ TEST_F(ReadGEchoSetupTest, NeedsTheFirst4930BytesOnly) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.size);
-    testing::FakeConsole console;
     testing::SetupGeSpec spec;
     spec.log_style = 3;
     spec.group_names[0] = "Alpha";
     spec.size = c.size;
     WriteSetup(spec);
     if (c.accepted) {
-      GEchoSetup setup = ReadGEchoSetup(files_, console, "gecho/", true);
+      GEchoSetup setup = ReadGEchoSetup(files_, "gecho/", true);
       EXPECT_EQ(setup.log_style, 3);
       EXPECT_EQ(setup.group_names[1], "Alpha");
-      EXPECT_EQ(console.text(), "");
     } else {
-      EXPECT_EQ(testing::ExitStatusOf(
-                    [&] { ReadGEchoSetup(files_, console, "gecho/", true); }),
-                255);
-      EXPECT_EQ(console.text(), "\xFE Error reading SETUP.GE\n");
+      EXPECT_EQ(Failure("gecho/"), "Error reading SETUP.GE");
     }
   }
 }
 
-TEST_F(ReadGEchoSetupTest, MissingFileStopsWith255InTheCurrentColour) {
-  console_.SetColour(kColourLightGrey);
-  EXPECT_EQ(ReadStatus("gecho/"), 255);
-  EXPECT_EQ(console_.coloured(), "{7}\xFE Unable to open SETUP.GE\n");
-  EXPECT_EQ(console_.Colour(), kColourLightGrey);
+TEST_F(ReadGEchoSetupTest, MissingFileIsAFailureNotLogged) {
+  EXPECT_EQ(Failure("gecho/"), "Unable to open SETUP.GE");
 }
 
 TEST_F(ReadGEchoSetupTest, NameIsTheDirectoryFollowedBySetupGe) {
@@ -146,27 +142,25 @@ TEST_F(ReadGEchoSetupTest, NameIsTheDirectoryFollowedBySetupGe) {
   spec.log_style = 2;
   WriteSetup(spec);
   // An empty directory is the current one.
-  EXPECT_EQ(ReadGEchoSetup(files_, console_, "", false).log_style, 1);
-  EXPECT_EQ(ReadGEchoSetup(files_, console_, "gecho/", false).log_style, 2);
-  EXPECT_EQ(ReadGEchoSetup(files_, console_, "gecho\\", false).log_style, 2);
-  EXPECT_EQ(ReadGEchoSetup(files_, console_, dir_.path() + "/gecho/", false)
-                .log_style,
+  EXPECT_EQ(ReadGEchoSetup(files_, "", false).log_style, 1);
+  EXPECT_EQ(ReadGEchoSetup(files_, "gecho/", false).log_style, 2);
+  EXPECT_EQ(ReadGEchoSetup(files_, "gecho\\", false).log_style, 2);
+  EXPECT_EQ(ReadGEchoSetup(files_, dir_.path() + "/gecho/", false).log_style,
             2);
-  EXPECT_EQ(ReadStatus("other/"), 255);
+  EXPECT_EQ(Failure("other/"), "Unable to open SETUP.GE");
 }
 
-TEST_F(ReadGEchoSetupTest, ReadErrorThrowsIoFailureWithoutConsoleLine) {
+TEST_F(ReadGEchoSetupTest, ReadErrorThrowsIoFailure) {
   WriteSetup(testing::SetupGeSpec{});
   testing::FaultyFileSystem faulty(files_);
   faulty.FailOn(testing::FsOp::kRead, 1, kDosReadFault);
   try {
-    ReadGEchoSetup(faulty, console_, "gecho/", true);
+    ReadGEchoSetup(faulty, "gecho/", true);
     FAIL() << "no IoFailure";
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.status().code(), kDosReadFault);
     EXPECT_EQ(failure.status().file(), "gecho/SETUP.GE");
   }
-  EXPECT_EQ(console_.text(), "");
 }
 
 }  // namespace

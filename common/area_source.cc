@@ -1,0 +1,251 @@
+// Choosing the source of the areas, and turning a processor's text file
+// into the areas and group names of TORV.DAT.
+#include "common/area_source.h"
+
+#include <algorithm>
+#include <set>
+
+#include "common/config.h"
+#include "common/cp437.h"
+#include "common/crashmail_prefs.h"
+#include "common/fidoconfig.h"
+#include "common/gecho_source.h"
+#include "common/text.h"
+
+namespace torv {
+namespace {
+
+// The processors that keep their areas in a text file, by the key that
+// names it. Adding one is a reader and a row here.
+struct TosserKind {
+  std::string_view key;
+  TosserReader read;
+};
+
+constexpr TosserKind kTossers[] = {
+    {"CRASHMAIL_PREFS", &ReadCrashMailPrefs},
+    {"FIDOCONFIG", &ReadFidoConfig},
+};
+
+constexpr std::string_view kUnknownGroupName = "Unknown";
+constexpr std::size_t kMaxGroupName = 21;
+
+// A processor's text file: read once, when first asked, and kept.
+class TosserFileSource : public AreaSource {
+ public:
+  TosserFileSource(Platform& platform, TosserReader read, std::string file,
+                   GroupLetters letters)
+      : platform_(platform),
+        read_(read),
+        file_(std::move(file)),
+        letters_(std::move(letters)) {}
+
+  const std::string& AreaFileName() const override { return file_; }
+  std::optional<std::uint8_t> LogStyle() override { return std::nullopt; }
+
+  GroupNames GroupDescriptions() override {
+    GroupNames names;
+    for (const auto& [group, description] : File().group_descriptions) {
+      bool mapped = false;
+      const char letter = letters_.Of(group, &mapped);
+      if (letter != kNoGroup) {
+        names[static_cast<std::size_t>(GroupIndex(letter))] = description;
+      }
+    }
+    return names;
+  }
+
+  SourcedAreas Areas() override {
+    SourcedAreas sourced;
+    const TosserFile& file = File();
+    sourced.areas.reserve(file.areas.size());
+    std::set<std::string> told;
+    for (const TosserArea& area : file.areas) {
+      bool mapped = false;
+      const char letter = letters_.Of(area.group, &mapped);
+      if (!mapped && told.insert(UpperCaseText(area.group)).second) {
+        sourced.notes.push_back("Group " + area.group + " of area " +
+                                area.echo_tag +
+                                " has no GROUP_LETTER: its areas get group ?");
+      }
+      sourced.areas.push_back(EchoArea{area.echo_tag,
+                                       static_cast<std::uint8_t>(letter),
+                                       std::uint8_t{area.passthru}});
+    }
+    return sourced;
+  }
+
+ private:
+  const TosserFile& File() {
+    if (!file_read_) {
+      contents_ = read_(platform_.files, platform_.environment, file_);
+      file_read_ = true;
+    }
+    return contents_;
+  }
+
+  Platform& platform_;
+  TosserReader read_;
+  std::string file_;
+  GroupLetters letters_;
+  TosserFile contents_;
+  bool file_read_ = false;
+};
+
+// A configuration that names more than one processor: nothing can be read.
+class ConflictingSources : public AreaSource {
+ public:
+  ConflictingSources(std::string file, std::string message)
+      : file_(std::move(file)), message_(std::move(message)) {}
+
+  const std::string& AreaFileName() const override { return file_; }
+  std::optional<std::uint8_t> LogStyle() override { return std::nullopt; }
+  GroupNames GroupDescriptions() override {
+    throw SourceFailure(message_, true);
+  }
+  SourcedAreas Areas() override { throw SourceFailure(message_, true); }
+
+ private:
+  std::string file_;
+  std::string message_;
+};
+
+}  // namespace
+
+GroupLetters::GroupLetters(std::vector<std::pair<std::string, char>> configured)
+    : configured_(std::move(configured)) {
+  for (auto& [name, letter] : configured_) {
+    name = UpperCaseText(name);
+  }
+}
+
+char GroupLetters::Of(std::string_view group, bool* mapped) const {
+  *mapped = true;
+  if (group.empty()) {
+    return kNoGroup;
+  }
+  const std::string upper = UpperCaseText(group);
+  if (upper.size() == 1 && upper[0] >= 'A' && upper[0] <= 'Z') {
+    return upper[0];
+  }
+  // The last GROUP_LETTER line for a name wins, as for every other key.
+  for (auto it = configured_.rbegin(); it != configured_.rend(); ++it) {
+    if (it->first == upper) {
+      return it->second;
+    }
+  }
+  *mapped = false;
+  return kNoGroup;
+}
+
+std::string ReadTosserFileText(FileSystem& files,
+                               const std::string& file_name) {
+  std::unique_ptr<File> file;
+  const Status opened = files.Open(file_name, OpenMode::kRead, &file);
+  if (!opened.ok()) {
+    throw SourceFailure("Unable to open " + file_name + " (" +
+                            DosErrorText(opened.code()) + ")",
+                        true);
+  }
+  std::uint64_t size = 0;
+  Status status = file->Size(&size);
+  if (status.ok() && size > kMaxTosserFileBytes) {
+    throw SourceFailure("Error reading " + file_name + " (larger than " +
+                            std::to_string(kMaxTosserFileBytes >> 20) + " MiB)",
+                        true);
+  }
+  std::string text;
+  if (status.ok()) {
+    status = file->Read(static_cast<std::size_t>(size), &text);
+  }
+  if (!status.ok()) {
+    throw SourceFailure(
+        "Error reading " + file_name + " (" + DosErrorText(status.code()) + ")",
+        true);
+  }
+  return text;
+}
+
+SourceFailure MalformedLine(const std::string& file_name, std::size_t line,
+                            std::string_view what) {
+  return SourceFailure("Error in " + file_name + " line " +
+                           std::to_string(line) + ": " + std::string(what),
+                       true);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+      ++start;
+    }
+  }
+  return lines;
+}
+
+bool IsAreaSourceKey(std::string_view keyword) {
+  return std::any_of(
+      std::begin(kTossers), std::end(kTossers),
+      [&](const TosserKind& kind) { return kind.key == keyword; });
+}
+
+std::unique_ptr<AreaSource> OpenAreaSource(const ProgramConfig& config,
+                                           Platform& platform) {
+  const auto& given = config.area_source_files;
+  if (given.empty()) {
+    return OpenGEchoSource(platform.files, config.gecho_path);
+  }
+  if (given.size() > 1) {
+    std::string keys;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      keys += (i == 0                  ? ""
+               : i + 1 == given.size() ? " and "
+                                       : ", ") +
+              given[i].first;
+    }
+    return std::make_unique<ConflictingSources>(
+        given.front().second,
+        keys +
+            " are given together; the configuration may name only one of them");
+  }
+  const auto& [key, file] = given.front();
+  const auto* kind =
+      std::find_if(std::begin(kTossers), std::end(kTossers),
+                   [&](const TosserKind& k) { return k.key == key; });
+  return std::make_unique<TosserFileSource>(platform, kind->read, file,
+                                            GroupLetters(config.group_letters));
+}
+
+std::uint8_t ChosenLogStyle(const ProgramConfig& config, AreaSource& source) {
+  // The processor's setup is read whether or not LOG_STYLE overrides it:
+  // GEcho's SETUP.GE is needed for its group names as well.
+  const std::optional<std::uint8_t> own = source.LogStyle();
+  if (config.log_style) {
+    return *config.log_style;
+  }
+  return own.value_or(1);
+}
+
+GroupNames ChosenGroupNames(const ProgramConfig& config,
+                            const GroupNames& descriptions) {
+  GroupNames names;
+  names[0] = kUnknownGroupName;
+  for (std::size_t g = 1; g < names.size(); ++g) {
+    const std::string& chosen = config.group_names[g].has_value()
+                                    ? *config.group_names[g]
+                                    : descriptions[g];
+    names[g] = chosen.empty() ? std::string(kUnknownGroupName)
+                              : CapText(chosen, kMaxGroupName);
+  }
+  return names;
+}
+
+}  // namespace torv

@@ -4,6 +4,7 @@
 #   share/doc/torv/              copyright, changelog.gz
 #   share/doc/torv/examples/     the sample BBS: torv.cfg, README and the
 #                                binary files written by make_sample_bbs
+#   share/doc/torv/examples/crashmail/  the CrashMail BBS
 # Tests, fuzz targets and the generator itself are not installed.
 include(GNUInstallDirs)
 
@@ -67,3 +68,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-bbs/torv.cfg
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(DIRECTORY ${TORV_SAMPLE_BBS_DIR}/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/crashmail-bbs/crashmail.prefs
+              ${PROJECT_SOURCE_DIR}/examples/crashmail-bbs/torv.cfg
+              ${PROJECT_SOURCE_DIR}/examples/crashmail-bbs/README
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/crashmail)

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/cp437.h"
@@ -328,6 +330,45 @@ TEST(ApplyConfigLineTest, LockWaitAndDupeDaysTakeWholeNumbers) {
     EXPECT_EQ(config.lock_wait_seconds, c.lock_wait);
     EXPECT_EQ(config.dupe_days, c.dupe_days);
   }
+}
+
+// Every program knows where its areas, group names and log style come
+// from; a value that does not fit leaves the setting as it was.
+TEST(ApplyConfigLineTest, SourceKeysServeEveryProgram) {
+  const std::vector<std::string_view> lines = {
+      "CRASHMAIL_PREFS /etc/old.prefs",
+      "FIDOCONFIG /etc/fido/config",
+      "crashmail_prefs /etc/crashmail.prefs",  // the last line of a key wins
+      "LOG_STYLE 2",
+      "LOG_STYLE 4",
+      "LOG_STYLE x",
+      "GROUP_LETTER Local l",
+      "GROUP_LETTER Net ?",
+      "GROUP_LETTER Bad 1",
+      "GROUP_LETTER Short",
+      "GROUP_NAME b  Fidonet  echoes ",
+      "GROUP_NAME Q",
+      "GROUP_NAME 7 Digits",
+  };
+  for (ProgramKind kind : {ProgramKind::kTextWriter, ProgramKind::kUtility,
+                           ProgramKind::kCounter}) {
+    const ProgramConfig config = Apply(lines, kind);
+    EXPECT_EQ(config.area_source_files,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"FIDOCONFIG", "/etc/fido/config"},
+                  {"CRASHMAIL_PREFS", "/etc/crashmail.prefs"}}));
+    EXPECT_EQ(config.log_style, std::optional<std::uint8_t>(2));
+    EXPECT_EQ(config.group_letters, (std::vector<std::pair<std::string, char>>{
+                                        {"Local", 'L'}, {"Net", '?'}}));
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (g == GroupIndex('B')) {
+        EXPECT_EQ(config.group_names[g], "Fidonet  echoes ");
+      } else {
+        EXPECT_FALSE(config.group_names[g].has_value()) << g;
+      }
+    }
+  }
+  EXPECT_FALSE(Apply({"LOG_STYLE"}, ProgramKind::kUtility).log_style);
 }
 
 // ---------------------------------------------------------------- text file

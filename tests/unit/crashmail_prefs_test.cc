@@ -1,0 +1,102 @@
+// Tests of the crashmail.prefs reader.
+#include "common/crashmail_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace torv {
+
+void PrintTo(const TosserArea& area, std::ostream* os) {
+  *os << "{\"" << area.echo_tag << "\", \"" << area.group << "\", "
+      << area.passthru << "}";
+}
+
+namespace {
+
+TEST(CrashMailWordsTest, BlanksQuotesAndBackslashes) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"AREA  TAG\t2:1/1", {"AREA", "TAG", "2:1/1"}},
+      {"GROUPNAME A \"Fido net\"", {"GROUPNAME", "A", "Fido net"}},
+      {R"(DESCRIPTION "say \"hi\" \\ there")",
+       {"DESCRIPTION", R"(say "hi" \ there)"}},
+      {R"(AREA a\ b)", {"AREA", "a b"}},
+      {"X \"\" Y", {"X", "", "Y"}},
+      {"X \"open to the end", {"X", "open to the end"}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CrashMailWords(c.line), c.words);
+  }
+}
+
+TEST(ParseCrashMailPrefsTest, TakesEchoAreasTheirGroupsAndGroupNames) {
+  const std::string prefs =
+      "; CrashMail configuration\r\n"
+      "SYSOP \"A Sysop\"\r\n"
+      "GROUPNAME A \"Fidonet\"\r\n"
+      "groupname l \"Local echoes\"\r\n"
+      "NETMAIL \"NETMAIL\" 2:200/108.7 JAM \"/var/spool/ftn/msg/NETMAIL\"\r\n"
+      "GROUP N\r\n"  // the netmail area's
+      "AREA \"BAD\" 2:200/108.7 JAM \"/m/BAD\"\r\n"
+      "AREA \"DEFAULT\" 2:200/108.7 JAM \"/m/%a\"\r\n"
+      "AREA \"default_AB\" 2:200/108.7 JAM \"/m/%a\"\r\n"
+      "GROUP A\r\n"
+      "AREA \"R20_INTRESSE\" 2:200/108.7 JAM \"/m/R20_INTRESSE\"\r\n"
+      "EXPORT %2:200/100.0\r\n"
+      "DESCRIPTION \"Intresseklubben\"\r\n"
+      "GROUP A\r\n"
+      "area PASSED.ON 2:200/108.7\n"
+      "  ; an indented comment line\n"
+      "Group l\n"
+      "LOCALAREA \"LOCAL.ONLY\" 2:200/108.7 MSG /m/local\n"
+      "GROUP L\n"
+      "AREA NOGROUP 2:200/108.7 MSG /m/ng\n"
+      "AREA \"BADGER\" 2:200/108.7 MSG /m/badger\n"
+      "GROUP Regional\n";
+  const TosserFile file = ParseCrashMailPrefs(prefs, "crashmail.prefs");
+  EXPECT_EQ(file.areas, (std::vector<TosserArea>{
+                            {"R20_INTRESSE", "A", false},
+                            {"PASSED.ON", "l", true},
+                            {"NOGROUP", "", false},
+                            {"BADGER", "Regional", false},
+                        }));
+  EXPECT_EQ(file.group_descriptions,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"A", "Fidonet"}, {"l", "Local echoes"}}));
+}
+
+TEST(ParseCrashMailPrefsTest, MalformedLinesAreNamed) {
+  struct Case {
+    const char* text;
+    const char* failure;
+  } cases[] = {
+      {"AREA\n", "Error in p line 1: AREA needs a tag and an address"},
+      {"SYSOP x\nAREA \"\" 2:1/1\n",
+       "Error in p line 2: AREA needs a tag and an address"},
+      {"NETMAIL NET\n",
+       "Error in p line 1: NETMAIL needs a tag and an address"},
+      {";\nGROUP A\n", "Error in p line 2: GROUP comes before any AREA line"},
+      {"AREA X 1:1/1\nGROUP\n", "Error in p line 2: GROUP needs a group"},
+      {"GROUPNAME A\n",
+       "Error in p line 1: GROUPNAME needs a group and a description"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseCrashMailPrefs(c.text, "p");
+      ADD_FAILURE() << "accepted";
+    } catch (const SourceFailure& failure) {
+      EXPECT_EQ(failure.message(), c.failure);
+      EXPECT_TRUE(failure.logged());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace torv

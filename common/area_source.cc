@@ -216,11 +216,12 @@ std::unique_ptr<AreaSource> OpenAreaSource(const ProgramConfig& config,
         keys +
             " are given together; the configuration may name only one of them");
   }
-  const auto& [key, file] = given.front();
+  const std::string& key = given.front().first;
   const auto* kind =
       std::find_if(std::begin(kTossers), std::end(kTossers),
                    [&](const TosserKind& k) { return k.key == key; });
-  return std::make_unique<TosserFileSource>(platform, kind->read, file,
+  return std::make_unique<TosserFileSource>(platform, kind->read,
+                                            given.front().second,
                                             GroupLetters(config.group_letters));
 }
 

@@ -4,10 +4,13 @@
 #ifndef TORV_TESTS_SUPPORT_TEST_DOUBLES_H_
 #define TORV_TESTS_SUPPORT_TEST_DOUBLES_H_
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/platform.h"
@@ -103,6 +106,31 @@ class FakeSignals : public Signals {
   int signal_ = 0;
   int from_look_ = 1;
   int looks_ = 0;
+};
+
+// Environment variables a test sets by hand. Names are matched with case,
+// as on POSIX.
+class FakeEnvironment : public Environment {
+ public:
+  FakeEnvironment() = default;
+  FakeEnvironment(
+      std::initializer_list<std::pair<const std::string, std::string>>
+          variables)
+      : variables_(variables) {}
+
+  void Set(const std::string& name, const std::string& value) {
+    variables_[name] = value;
+  }
+  std::optional<std::string> Get(const std::string& name) override {
+    const auto it = variables_.find(name);
+    if (it == variables_.end()) {
+      return std::nullopt;
+    }
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, std::string> variables_;
 };
 
 // A fresh directory under the system's temporary directory, removed with

@@ -12,7 +12,7 @@ set -euo pipefail
 seconds="${1:-30}"
 cd "$(dirname "$0")/.."
 
-targets=(config areafile setup packet bulletins prompt)
+targets=(config areafile setup packet bulletins prompt crashmail fidoconfig)
 
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build clang++=clang \

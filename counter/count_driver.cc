@@ -13,6 +13,7 @@
 #include "common/echo_areas.h"
 #include "common/replacement.h"
 #include "common/torv_dat.h"
+#include "counter/bundle.h"
 #include "counter/counted_database.h"
 #include "counter/crc32.h"
 #include "counter/dupe_db.h"
@@ -43,6 +44,19 @@ constexpr std::string_view kDown = "\xFE TORVECU Down.";
 // "1 packet", "2 packets".
 std::string Quantity(std::uint64_t n, std::string_view noun) {
   return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+// Why an inbound file was not read.
+struct Unread {
+  bool too_large = false;  // refused unread for its size
+  std::string why;
+  int status = 0;
+};
+
+// How a packet inside a bundle is named in the lines.
+std::string BundledPacketLabel(std::string_view name,
+                               const std::string& bundle) {
+  return ShownEntryName(name) + " in " + bundle;
 }
 
 class CountRun {
@@ -76,9 +90,17 @@ class CountRun {
   void Lock();
   CountedDatabase LoadDatabase();
   void LoadDupes();
-  void CountPacket(const std::string& path);
-  void NotCounted(const std::string& path, std::string_view what,
+  // Reads an inbound file whole into *bytes; nothing when it was read.
+  std::optional<Unread> ReadWhole(const std::string& path, std::string* bytes);
+  void CountPacketFile(const std::string& path);
+  void CountBundle(const std::string& path);
+  // Counts the packet `bytes`, known by `name` and shown as `label`.
+  void CountPacket(const std::string& label, std::string_view name,
+                   std::string_view bytes);
+  void NotCounted(const std::string& label, std::string_view what,
                   std::string_view why, int status);
+  void BundleNotCounted(const std::string& path, std::string_view why,
+                        int status);
   void UpdateDatabase(CountedDatabase& database);
   void WriteBack(const CountedDatabase* database);
 
@@ -96,12 +118,15 @@ class CountRun {
   std::unique_ptr<FileLock> lock_;
   DupeDatabase dupes_;
   PacketReader reader_;
+  BundleReader bundle_reader_;
   RunTally tally_;
-  std::string packet_;  // the bytes of the packet being counted
+  std::string file_;  // the bytes of the packet file or bundle being read
   bool progress_shown_ = false;
   std::uint32_t counted_ = 0;
   std::uint32_t skipped_ = 0;
   std::uint32_t failed_ = 0;
+  std::uint32_t bundles_read_ = 0;
+  std::uint32_t bundles_failed_ = 0;
   std::uint32_t new_areas_ = 0;
   int status_ = 0;  // of the first packet not counted
 };
@@ -135,13 +160,13 @@ void CountRun::Finish() {
 }
 
 int CountRun::Run(const std::vector<std::string>& arguments) {
-  const InboundPackets inbound = FindPackets(files_, arguments);
+  const InboundFiles inbound = FindInboundFiles(files_, arguments);
   for (const InboundProblem& problem : inbound.problems) {
     Warn("Cannot read " + problem.name + ": " +
          DosErrorText(problem.status.code()));
     NoteFailure(problem.status.code());
   }
-  if (inbound.packets.empty()) {
+  if (inbound.files.empty()) {
     if (inbound.problems.empty()) {
       Announce("Nothing to do");
     }
@@ -154,15 +179,23 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
   LoadDupes();
   dupes_.Expire(today_, config_.dupe_days);
 
-  const std::string of_n = " of " + std::to_string(inbound.packets.size());
-  for (std::size_t i = 0; i < inbound.packets.size(); ++i) {
+  // With bundles among them the counter counts files, not packets.
+  const std::string counting =
+      inbound.HasBundles() ? "Counting File: " : "Counting Packet: ";
+  const std::string of_n = " of " + std::to_string(inbound.files.size());
+  for (std::size_t i = 0; i < inbound.files.size(); ++i) {
     StopIfSignalled(platform_.signals);
     if (!progress_shown_) {
-      console_.StartProgress(std::string(kBullet) + "Counting Packet: ");
+      console_.StartProgress(std::string(kBullet) + counting);
       progress_shown_ = true;
     }
     console_.UpdateProgress(std::to_string(i + 1) + of_n);
-    CountPacket(inbound.packets[i]);
+    const InboundFile& file = inbound.files[i];
+    if (file.kind == InboundKind::kBundle) {
+      CountBundle(file.path);
+    } else {
+      CountPacketFile(file.path);
+    }
   }
   EndProgress();
   StopIfSignalled(platform_.signals);
@@ -179,6 +212,9 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
            Quantity(tally_.messages(), "message") + ", " +
            Quantity(tally_.dupes(), "dupe") + ", " +
            Quantity(new_areas_, "new area"));
+  if (bundles_read_ > 0) {
+    Announce(Quantity(bundles_read_, "bundle") + " read");
+  }
   if (skipped_ > 0) {
     Announce(Quantity(skipped_, "packet") + " counted before, skipped");
   }
@@ -188,6 +224,10 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
   }
   if (failed_ > 0) {
     Warn(Quantity(failed_, "packet") + " damaged or unreadable, not counted");
+  }
+  if (bundles_failed_ > 0) {
+    Warn(Quantity(bundles_failed_, "bundle") +
+         " damaged or unreadable, not counted");
   }
   Finish();
   return status_;
@@ -243,15 +283,23 @@ void CountRun::LoadDupes() {
   Check(loaded);
 }
 
-void CountRun::NotCounted(const std::string& path, std::string_view what,
+void CountRun::NotCounted(const std::string& label, std::string_view what,
                           std::string_view why, int status) {
-  Warn("Packet " + path + " " + std::string(what) +
+  Warn("Packet " + label + " " + std::string(what) +
        ", not counted: " + std::string(why));
   ++failed_;
   NoteFailure(status);
 }
 
-void CountRun::CountPacket(const std::string& path) {
+void CountRun::BundleNotCounted(const std::string& path, std::string_view why,
+                                int status) {
+  Warn("Bundle " + path + " not counted: " + std::string(why));
+  ++bundles_failed_;
+  NoteFailure(status);
+}
+
+std::optional<Unread> CountRun::ReadWhole(const std::string& path,
+                                          std::string* bytes) {
   std::unique_ptr<File> file;
   std::uint64_t size = 0;
   Status status = files_.Open(path, OpenMode::kRead, &file);
@@ -259,36 +307,69 @@ void CountRun::CountPacket(const std::string& path) {
     status = file->Size(&size);
   }
   if (status.ok() && size > kMaxPacketBytes) {
-    NotCounted(path, "damaged",
-               "it is larger than " + std::to_string(kMaxPacketBytes >> 20) +
-                   " MiB (" + std::to_string(size) + " bytes)",
-               kDosReadFault);
-    return;
+    return Unread{true,
+                  "it is larger than " + std::to_string(kMaxPacketBytes >> 20) +
+                      " MiB (" + std::to_string(size) + " bytes)",
+                  kDosReadFault};
   }
   if (status.ok()) {
-    status = file->Read(static_cast<std::size_t>(size), &packet_);
+    status = file->Read(static_cast<std::size_t>(size), bytes);
   }
   if (status.ok()) {
     status = file->Close();
   }
   if (!status.ok()) {
-    NotCounted(path, "unreadable", DosErrorText(status.code()), status.code());
+    return Unread{false, DosErrorText(status.code()), status.code()};
+  }
+  return std::nullopt;
+}
+
+void CountRun::CountPacketFile(const std::string& path) {
+  const std::optional<Unread> unread = ReadWhole(path, &file_);
+  if (unread) {
+    NotCounted(path, unread->too_large ? "damaged" : "unreadable", unread->why,
+               unread->status);
     return;
   }
+  CountPacket(path, path, file_);
+}
 
+void CountRun::CountBundle(const std::string& path) {
+  const std::optional<Unread> unread = ReadWhole(path, &file_);
+  if (unread) {
+    BundleNotCounted(path, unread->why, unread->status);
+    return;
+  }
+  std::string problem;
+  const bool read = bundle_reader_.Read(
+      file_,
+      [&](const BundledPacket& packet) {
+        CountPacket(BundledPacketLabel(packet.name, path), packet.name,
+                    packet.bytes);
+      },
+      &problem);
+  if (!read) {
+    BundleNotCounted(path, problem, kDosReadFault);
+    return;
+  }
+  ++bundles_read_;
+}
+
+void CountRun::CountPacket(const std::string& label, std::string_view name,
+                           std::string_view bytes) {
   const PacketIdentity identity =
-      IdentifyPacket(path, packet_.size(), Crc32(packet_));
+      IdentifyPacket(name, bytes.size(), Crc32(bytes));
   if (dupes_.HasPacket(identity)) {
     // Met again: remembered from today on, so that a packet a tosser keeps
     // in its inbound is never counted twice.
     dupes_.AddPacket(identity, today_);
     ++skipped_;
-    Announce("Packet " + path + " counted before, skipped");
+    Announce("Packet " + label + " counted before, skipped");
     return;
   }
-  const PacketContents& contents = reader_.Read(packet_);
+  const PacketContents& contents = reader_.Read(bytes);
   if (contents.damaged()) {
-    NotCounted(path, "damaged", contents.damage, kDosReadFault);
+    NotCounted(label, "damaged", contents.damage, kDosReadFault);
     return;
   }
   tally_.CountPacket(contents, dupes_, today_);

@@ -91,7 +91,13 @@ PacketIdentity IdentifyPacket(std::string_view path, std::uint64_t size,
   if (slash != std::string_view::npos) {
     path.remove_prefix(slash + 1);
   }
-  return {UpperCaseText(path.substr(0, kMaxPacketName)), size, crc};
+  std::string name = UpperCaseText(path);
+  constexpr std::string_view kHandedOver = ".TOS";
+  if (name.size() > kHandedOver.size() && name.ends_with(kHandedOver)) {
+    name.replace(name.size() - kHandedOver.size(), kHandedOver.size(), ".PKT");
+  }
+  name.resize(std::min(name.size(), kMaxPacketName));
+  return {std::move(name), size, crc};
 }
 
 std::size_t DupeDatabase::PacketHash::operator()(

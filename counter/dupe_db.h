@@ -31,6 +31,11 @@
 // file name without the directory, upper-cased, with its size and CRC-32:
 // the same packet is recognised however the inbound directory was named
 // and wherever the tosser moved a packet it kept (DOS names have no case).
+// A name ending in ".TOS" is taken as the same name ending in ".PKT": hpt
+// hands a packet to its per-packet hook renamed so. A packet inside a
+// bundle is known the same way, by the last part of its entry's name, so
+// that one counted from the bundle is met again when a hook hands it over
+// alone.
 #ifndef TORV_COUNTER_DUPE_DB_H_
 #define TORV_COUNTER_DUPE_DB_H_
 
@@ -72,8 +77,9 @@ struct PacketIdentity {
 };
 
 // The identity of the packet file at `path` (the last part after "/" or
-// "\", at most its first 255 bytes, as no host has longer file names), of
-// `size` bytes whose CRC-32 is `crc`.
+// "\", upper-cased, ".TOS" at its end taken as ".PKT", at most its first
+// 255 bytes, as no host has longer file names), of `size` bytes whose
+// CRC-32 is `crc`.
 PacketIdentity IdentifyPacket(std::string_view path, std::uint64_t size,
                               std::uint32_t crc);
 

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 exec 3>&1 1>&2
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ gzip=gzip \
-  dpkg-shlibdeps=dpkg-dev file=file lintian=lintian man=man-db
+  dpkg-shlibdeps=dpkg-dev file=file lintian=lintian man=man-db \
+  /usr/include/archive.h=libarchive-dev
 
 cmake --preset release >/dev/null
 cmake --build --preset release

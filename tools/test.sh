@@ -14,7 +14,7 @@ source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
   script=bsdutils crashwrite=crashmail strace=strace setpriv=util-linux \
   flock=util-linux /usr/include/gtest/gtest.h=libgtest-dev \
-  /usr/src/googletest=googletest
+  /usr/src/googletest=googletest /usr/include/archive.h=libarchive-dev zip=zip
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"

@@ -1,7 +1,8 @@
 // The real torvcount binary under faketime, on packets of the project's own
-// writer and on packets written by crashmail's crashwrite: after every run
-// the whole TORV.DAT is compared with the bytes it must hold, and the real
-// torvtext then shows the counts in its Today and Last run bulletins.
+// writer (bare and bundled by the real zip) and on packets written by
+// crashmail's crashwrite: after every run the whole TORV.DAT is compared
+// with the bytes it must hold, and the real torvtext then shows the counts
+// in its Today and Last run bulletins.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -214,6 +215,113 @@ TEST_F(TorvCountTest, CountsPacketsOfItsOwnWriter) {
                        {"NEW.KNOWN", 1, 0},
                        {"NEW.UNKNOWN", 1, 0},
                        {tag35, 1, 0}});
+}
+
+// ---------------------------------------------------------------- bundles
+
+bool HaveZip() { return std::system("command -v zip >/dev/null 2>&1") == 0; }
+
+// Bundles the packets of the folder "stage" into BUNDLE with the real zip,
+// without their folder as mailers do.
+void Zip(const TempDir& dir, const std::string& bundle,
+         const std::vector<std::string>& packets) {
+  std::string command = "cd '" + dir.path() + "' && zip -j -q '" + bundle + "'";
+  for (const std::string& packet : packets) {
+    command += " 'stage/" + packet + "'";
+  }
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// An inbound folder as a mailer leaves it: two ZIP bundles, a packet
+// beside them, and a bundle cut short in transfer. Every message of the
+// bundles and the packet counts once; the damaged bundle counts none of
+// its packets, is named and left as it is; a second run skips every
+// packet, and so does a run on one of them handed over alone by hpt's
+// per-packet hook as *.tos.
+TEST_F(TorvCountTest, CountsThePacketsOfZipBundles) {
+  if (!HaveZip()) {
+    GTEST_SKIP() << "zip (Debian package zip) is not installed";
+  }
+  const DayNumber yesterday = Day(14, 12, 1992);
+  const DayNumber today = Day(15, 12, 1992);
+  const HeaderRecord header = Filled("", yesterday, 1000);
+  const std::vector<AreaRecord> areas = {Filled("SYSOP.CHAT", yesterday, 1),
+                                         Filled("LOCAL.TALK", yesterday, 2)};
+  dir_.Write("data/TORV.DAT", TorvDatBytes(header, areas));
+  MessageSpec netmail;
+  netmail.to = "Sysop";
+  netmail.text = "\x01INTL 2:201/1 2:201/329\rHello, sysop.\r";
+  dir_.Write("stage/0001abcd.pkt",
+             PacketOf({EchoMessage("SYSOP.CHAT", "2:201/329 1"),
+                       EchoMessage("SYSOP.CHAT", "2:201/329 2"),
+                       EchoMessage("LOCAL.TALK", "2:201/329 3"), netmail}));
+  // With a second copy of the first message.
+  dir_.Write("stage/0002abcd.pkt",
+             PacketOf({EchoMessage("LOCAL.TALK", "2:201/329 4"),
+                       EchoMessage("SYSOP.CHAT", "2:201/329 1")}));
+  dir_.Write("stage/0003abcd.pkt",
+             PacketOf({EchoMessage("NEW.AREA", "2:201/329 5")}));
+  dir_.Write("stage/0004abcd.pkt",
+             PacketOf({EchoMessage("SYSOP.CHAT", "2:201/329 7")}));
+  Zip(dir_, "in/0000fe01.mo0", {"0001abcd.pkt", "0002abcd.pkt"});
+  Zip(dir_, "in/0000FE01.TU0", {"0003abcd.pkt"});
+  Zip(dir_, "cut.zip", {"0004abcd.pkt"});
+  const std::string cut = dir_.Read("cut.zip").substr(0, 100);
+  dir_.Write("in/0000fe03.we0", cut);
+  dir_.Write("in/0000fe02.pkt",
+             PacketOf({EchoMessage("LOCAL.TALK", "2:201/329 6")}));
+
+  RunResult run = Count({"torv.cfg", "in"});
+  EXPECT_EQ(run.status, 100);
+  EXPECT_EQ(run.err, "");
+  const std::string unread = "\u25A0 Bundle in/0000fe03.we0 not counted: ";
+  for (const std::string& part :
+       {"\u25A0 Counting File: 4 of 4\n" + unread,
+        std::string("\u25A0 New area NEW.AREA: number 3, group ? (not in "
+                    "AREAFILE.GE)\n"),
+        std::string("\u25A0 Counted 4 packets: 6 messages, 1 dupe, 1 new "
+                    "area\n\u25A0 2 bundles read\n\u25A0 1 bundle damaged or "
+                    "unreadable, not counted\n\u25A0 TORVECU Done.\n")}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << run.out;
+  }
+  const std::string counted =
+      TorvDatBytes(CountedRecord(header, today, kDaily, 6, 1),
+                   {CountedRecord(areas[0], today, kDaily, 2, 1),
+                    CountedRecord(areas[1], today, kDaily, 3, 0),
+                    NewAreaRecord("NEW.AREA", '?', 3, 0, today, 1, 0)});
+  EXPECT_EQ(dir_.Read("data/TORV.DAT"), counted);
+  EXPECT_EQ(dir_.Read("in/0000fe03.we0"), cut);
+  EXPECT_NE(dir_.Read("torv.log")
+                .find("15-Dec-92 15:07  Bundle in/0000fe03.we0 not counted: "),
+            std::string::npos);
+
+  std::filesystem::remove(dir_.File("in/0000fe03.we0"));
+  run = Count({"torv.cfg", "in"}, "1992-12-15 15:20:00");
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* part :
+       {"\u25A0 Packet 0003abcd.pkt in in/0000FE01.TU0 counted before, "
+        "skipped\n",
+        "\u25A0 Packet 0002abcd.pkt in in/0000fe01.mo0 counted before, "
+        "skipped\n",
+        "\u25A0 Packet in/0000fe02.pkt counted before, skipped\n",
+        "\u25A0 Counted 0 packets: 0 messages, 0 dupes, 0 new areas\n\u25A0 2 "
+        "bundles read\n\u25A0 4 packets counted before, skipped\n"}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << run.out;
+  }
+  EXPECT_EQ(dir_.Read("data/TORV.DAT"), counted);
+
+  std::filesystem::copy_file(dir_.File("stage/0002abcd.pkt"),
+                             dir_.File("in/0002abcd.tos"));
+  run = Count({"torv.cfg", "in/0002abcd.tos"}, "1992-12-15 15:30:00");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\u25A0 Packet in/0002abcd.tos counted before, "
+                         "skipped\n\u25A0 Counted 0 packets"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(dir_.Read("data/TORV.DAT"), counted);
+
+  ExpectBulletinsShow(
+      {{"SYSOP.CHAT", 2, 1}, {"LOCAL.TALK", 3, 0}, {"NEW.AREA", 1, 0}});
 }
 
 // ---------------------------------------------------------------- crashwrite

@@ -1,10 +1,12 @@
 // The run of the counting program in-process, on real files in a temporary
 // folder: TORV.DAT and TORV.DUP byte for byte after a run (roll-over,
-// LastRun, counts, dupes, new areas), the packets it refuses, the ends
-// without counting, the lock, a signal, and every file operation of a run
-// made to fail in turn.
+// LastRun, counts, dupes, new areas), the packets it refuses, the packets
+// of ARCmail bundles, the ends without counting, the lock, a signal, and
+// every file operation of a run made to fail in turn.
 #include "counter/count_driver.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -550,6 +553,188 @@ TEST_F(CountDriverTest, DamagedDatabasesStopTheRun) {
     EXPECT_EQ(dir_.Read("data/TORV.DAT"), c.dat);
     EXPECT_EQ(dir_.Exists("data/TORV.DUP"), !c.dup.empty());
     EXPECT_EQ(ScratchFiles(dir_), std::vector<std::string>());
+  }
+}
+
+// ---------------------------------------------------------------- bundles
+
+// A ZIP bundle of the entries (name, bytes), built in memory by
+// libarchive's writer.
+std::string ZipOf(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
+  archive* writer = archive_write_new();
+  std::string buffer(1 << 20, '\0');
+  std::size_t used = 0;
+  bool written = archive_write_set_format_zip(writer) == ARCHIVE_OK &&
+                 archive_write_open_memory(writer, buffer.data(), buffer.size(),
+                                           &used) == ARCHIVE_OK;
+  for (const auto& [name, bytes] : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, name.c_str());
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
+    written = written && archive_write_header(writer, entry) == ARCHIVE_OK &&
+              archive_write_data(writer, bytes.data(), bytes.size()) ==
+                  static_cast<la_ssize_t>(bytes.size());
+    archive_entry_free(entry);
+  }
+  written = written && archive_write_close(writer) == ARCHIVE_OK;
+  archive_write_free(writer);
+  if (!written) {
+    throw std::runtime_error("cannot build the ZIP bundle");
+  }
+  buffer.resize(used);
+  return buffer;
+}
+
+// A folder of a bundle, a packet and a bundle of a format that is not read,
+// taken in name order. The packets of the bundle are counted as packet
+// files are, with the same dupe keys and the same packet journal; a damaged
+// packet in it is left out alone; the bundle that cannot be read is named,
+// left as it is, and the status tells.
+TEST_F(CountDriverTest, CountsTheBundlesAmongThePacketsOfAFolder) {
+  const std::string first = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 1"),
+                                      EchoMessage("FIDO.TEST", "1:1/1 2")});
+  // With a dupe of a message of the first.
+  const std::string second = PacketOf({EchoMessage("LOCAL.TALK", "1:1/1 3"),
+                                       EchoMessage("FIDO.TEST", "1:1/1 1")});
+  const std::string beside = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 4")});
+  std::string cut = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 5")});
+  cut.resize(cut.size() - 10);
+  dir_.Write("in/0000fe01.mo0", ZipOf({{"0001abcd.pkt", first},
+                                       {"0000fe01.tic", "Area NODELIST"},
+                                       {"out/0002ABCD.PKT", second},
+                                       {"0003abcd.pkt", cut}}));
+  dir_.Write("in/0000fe02.pkt", beside);
+  // ARC, which libarchive does not read.
+  const std::string arc = "\x1A\x08" + std::string(60, 'x');
+  dir_.Write("in/0000fe03.TU1", arc);
+  dir_.Write("in/0000fe00.mo",
+             first);  // neither a bundle's nor a packet's name
+
+  EXPECT_EQ(Run({"torv.cfg", "in"}), kDosReadFault);
+  EXPECT_EQ(
+      dir_.Read("data/TORV.DAT"),
+      TorvDatBytes(CountedRecord(FreshHeader(Today()), Today(), {}, 4, 1),
+                   {NewAreaRecord("FIDO.TEST", '?', 1, 0, Today(), 3, 1),
+                    NewAreaRecord("LOCAL.TALK", '?', 2, 0, Today(), 1, 0)}));
+  DupeDatabase remembered;
+  for (const std::string* packet : {&first, &second, &beside}) {
+    for (std::uint32_t key : KeysOf(*packet)) {
+      remembered.AddKey(key, Today());
+    }
+  }
+  remembered.AddPacket(IdentityOf("0001ABCD.PKT", first), Today());
+  remembered.AddPacket(IdentityOf("0002ABCD.PKT", second), Today());
+  remembered.AddPacket(IdentityOf("0000FE02.PKT", beside), Today());
+  EXPECT_EQ(dir_.Read("data/TORV.DUP"), remembered.Encode());
+
+  const std::string unread =
+      "Bundle in/0000fe03.TU1 not counted: not a ZIP, LHA, RAR or 7z archive";
+  EXPECT_EQ(
+      Lines(),
+      (std::vector<std::string>{
+          "\xFE Statistical *NOT* file found.  Creating new one.",
+          "\xFE Counting File: 1 of 3",
+          "\xFE Packet 0003abcd.pkt in in/0000fe01.mo0 damaged, not counted: "
+          "message 1 at offset 58 runs past the end of the packet",
+          "\xFE Counting File: 3 of 3", "\xFE " + unread,
+          "\xFE New area FIDO.TEST: number 1, group ? (not in AREAFILE.GE)",
+          "\xFE New area LOCAL.TALK: number 2, group ? (not in AREAFILE.GE)",
+          "\xFE Writing Statistical Information to Disk.",
+          "\xFE Counted 3 packets: 4 messages, 1 dupe, 2 new areas",
+          "\xFE 1 bundle read",
+          "\xFE 1 packet damaged or unreadable, not counted",
+          "\xFE 1 bundle damaged or unreadable, not counted",
+          "\xFE TORVECU Done."}))
+      << console_.text();
+  EXPECT_NE(console_.coloured().find("{12}\xFE " + unread + "\n{7}"),
+            std::string::npos)
+      << console_.coloured();
+  EXPECT_NE(dir_.Read("torv.log").find("  " + unread + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(dir_.Read("in/0000fe03.TU1"), arc);
+}
+
+// A packet counted from a bundle, or as a packet file, and handed over
+// again alone by a per-packet hook (hpt's renamed to *.tos) counts once. A
+// bundle named on the command line is read as a bundle.
+TEST_F(CountDriverTest, APacketHandedOverAfterItsBundleCountsOnce) {
+  const std::string packet = PacketOf({EchoMessage("FIDO.TEST", "1:1/1 1")});
+  const struct {
+    std::vector<std::string> first_run;
+    std::string handed_over;
+  } cases[] = {
+      {{"torv.cfg", "in"}, "hook/0001abcd.pkt"},
+      {{"torv.cfg", "in"}, "hook/0001ABCD.tos"},
+      {{"torv.cfg", "in/0000fe01.SA0"}, "hook/0001abcd.tos"},
+      {{"torv.cfg", "in/0001abcd.pkt"}, "hook/0001abcd.tos"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_run.back() + " then " + c.handed_over);
+    std::filesystem::remove_all(dir_.File("in"));
+    std::filesystem::remove(dir_.File("data/TORV.DAT"));
+    std::filesystem::remove(dir_.File("data/TORV.DUP"));
+    if (c.first_run.back().ends_with(".pkt")) {
+      dir_.Write("in/0001abcd.pkt", packet);
+    } else {
+      dir_.Write("in/0000fe01.SA0", ZipOf({{"in/0001abcd.pkt", packet}}));
+    }
+    dir_.Write(c.handed_over, packet);
+    ASSERT_EQ(Run(c.first_run), 0);
+    ASSERT_NE(console_.text().find("Counted 1 packet: 1 message"),
+              std::string::npos)
+        << console_.text();
+    const std::string counted = dir_.Read("data/TORV.DAT");
+
+    EXPECT_EQ(Run({"torv.cfg", c.handed_over}), 0);
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            "\xFE Reading Statistical Information from Disk.",
+            "\xFE Counting Packet: 1 of 1",
+            "\xFE Packet " + c.handed_over + " counted before, skipped",
+            "\xFE Counted 0 packets: 0 messages, 0 dupes, 0 new areas",
+            "\xFE 1 packet counted before, skipped", "\xFE TORVECU Done."}));
+    EXPECT_EQ(dir_.Read("data/TORV.DAT"), counted);
+  }
+}
+
+// A bundle that cannot be read at all is named with the reason and the
+// status of its kind, and nothing is written.
+TEST_F(CountDriverTest, BundlesThatCannotBeRead) {
+  {
+    dir_.Write("in/big.mo0", "");
+    std::filesystem::resize_file(dir_.File("in/big.mo0"), kMaxPacketBytes + 1);
+  }
+  dir_.Write("in/denied.tu0", ZipOf({{"a.pkt", PacketOf({})}}));
+  const struct {
+    const char* bundle;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"in/big.mo0", kDosReadFault,
+       "Bundle in/big.mo0 not counted: it is larger than 256 MiB (268435457 "
+       "bytes)"},
+      {"in/denied.tu0", kDosAccessDenied,
+       "Bundle in/denied.tu0 not counted: access denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundle);
+    DenyOpen files(files_, "in/denied.tu0");
+    console_ = FakeConsole();
+    Platform platform{console_, files, clock_};
+    EXPECT_EQ(RunTorvCount({"torv.cfg", c.bundle}, platform), c.status);
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "\xFE Statistical *NOT* file found.  Creating new one.",
+                  "\xFE Counting File: 1 of 1", "\xFE " + c.line,
+                  "\xFE Counted 0 packets: 0 messages, 0 dupes, 0 new areas",
+                  "\xFE 1 bundle damaged or unreadable, not counted",
+                  "\xFE TORVECU Done."}));
+    EXPECT_FALSE(dir_.Exists("data/TORV.DAT"));
+    EXPECT_FALSE(dir_.Exists("data/TORV.DUP"));
   }
 }
 

@@ -89,6 +89,35 @@ TEST(DupeDatabaseTest, PacketsAreKnownByBareNameWithoutCase) {
   EXPECT_EQ(db.packet_count(), 1u);
 }
 
+// hpt hands a packet to its per-packet hook renamed to *.tos: the same
+// packet as the *.pkt counted before. Only a whole ".tos" extension is.
+TEST(DupeDatabaseTest, HandedOverTosNamesAreThePacketNames) {
+  const struct {
+    const char* name;
+    const char* known_as;
+  } cases[] = {
+      {"/var/spool/in/0000abcd.tos", "0000ABCD.PKT"},
+      {"C:\\IN\\0000ABCD.TOS", "0000ABCD.PKT"},
+      {"0000abcd.Tos", "0000ABCD.PKT"},
+      {"0000abcd.pkt", "0000ABCD.PKT"},
+      {".tos", ".TOS"},
+      {"0000abcd.tos.bad", "0000ABCD.TOS.BAD"},
+      {"0000abcd.tosx", "0000ABCD.TOSX"},
+      {"0000abcdtos", "0000ABCDTOS"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IdentifyPacket(c.name, 10, 5).name, c.known_as) << c.name;
+  }
+  DupeDatabase db;
+  db.AddPacket(IdentifyPacket("in/0000abcd.pkt", 10, 5), 100);
+  EXPECT_TRUE(db.HasPacket(IdentifyPacket("/tmp/hook/0000ABCD.tos", 10, 5)));
+  EXPECT_FALSE(db.HasPacket(IdentifyPacket("0000abcd.tos", 11, 5)));
+  // Cut to 255 bytes like any other name.
+  const std::string base(300, 'n');
+  EXPECT_EQ(IdentifyPacket(base + ".tos", 1, 1),
+            IdentifyPacket(base + ".pkt", 1, 1));
+}
+
 // A key or packet met again is remembered with the later day, so one that
 // keeps coming back (a packet the tosser keeps) is never forgotten.
 TEST(DupeDatabaseTest, MeetingAnEntryAgainKeepsTheLaterDay) {

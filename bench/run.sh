@@ -66,6 +66,7 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
+[ -f /usr/include/archive.h ] || need+=(libarchive-dev)
 case "$mode" in
   programs)
     [ -x /usr/bin/time ] || need+=(time)

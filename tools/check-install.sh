@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ gzip=gzip \
   mandoc=mandoc man=man-db groff=groff-base dpkg-shlibdeps=dpkg-dev \
-  file=file lintian=lintian
+  file=file lintian=lintian /usr/include/archive.h=libarchive-dev
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -43,6 +43,9 @@ expected=(
   share/doc/torv/examples/gecho/setup.ge
   share/doc/torv/examples/gecho/areafile.ge
   share/doc/torv/examples/stats/TORV.DAT
+  share/doc/torv/examples/crashmail/README
+  share/doc/torv/examples/crashmail/crashmail.prefs
+  share/doc/torv/examples/crashmail/torv.cfg
 )
 for name in "${page_names[@]}"; do
   expected+=("share/man/man${name##*.}/$name.gz")

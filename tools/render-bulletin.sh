@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
-  ansilove=ansilove
+  ansilove=ansilove /usr/include/archive.h=libarchive-dev
 
 # Tuesday 15 December 2026, 3:07 pm.
 moment='2026-12-15 15:07:09'

@@ -127,6 +127,17 @@ std::string TorvDatBytes(const HeaderRecord& header,
   return bytes;
 }
 
+std::map<std::string, std::string> AreaKinds(std::string_view torv_dat) {
+  std::map<std::string, std::string> kinds;
+  for (std::size_t at = kRecordSize; at + kRecordSize <= torv_dat.size();
+       at += kRecordSize) {
+    const TorvRecord record(torv_dat.substr(at, kRecordSize));
+    kinds[record.EchoTag()] =
+        std::string(1, record.Group()) + (record.Passthru() ? " pass" : "");
+  }
+  return kinds;
+}
+
 std::string SetupGeBytes(const SetupGeSpec& spec) {
   // Literal offsets, written independently of the reader's constants: the
   // log style at 8, the group slots of 21 bytes from 3101, 4930 bytes read.

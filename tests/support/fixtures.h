@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
 // The whole file: the header, then the areas in order.
 std::string TorvDatBytes(const HeaderRecord& header,
                          const std::vector<AreaRecord>& areas);
+
+// The group letter of each area of a TORV.DAT by echotag, followed by
+// " pass" for a passthru area: what the consistency passes set.
+std::map<std::string, std::string> AreaKinds(std::string_view torv_dat);
 
 // The blocks the calendar starts anew in a record.
 struct RolledBlocks {

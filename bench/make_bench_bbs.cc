@@ -8,6 +8,8 @@
 // every record over and writes it back. AREAFILE.GE lists the same areas in
 // another order, some left out, some extra, and some with another group or
 // passthru status, so that torvutil has records to drop and to change.
+// crashmail.prefs lists the same areas for torv-crashmail.cfg, the BBS
+// with CrashMail as its tosser.
 //
 // usage: make_bench_bbs FOLDER AREAS
 #include <algorithm>
@@ -70,6 +72,30 @@ std::string EchoTag(std::string_view prefix, std::uint32_t n, Random& random) {
 // '?' now and then, otherwise a letter.
 char RandomGroup(Random& random) {
   return random.Chance(6) ? '?' : static_cast<char>('A' + random.Below(26));
+}
+
+// crashmail.prefs of the areas: an AREA line with a message base (none
+// for a passthru area) and the GROUP line of a letter.
+std::string CrashMailPrefs(
+    const std::vector<torv::testing::GEchoAreaSpec>& areas) {
+  std::string prefs =
+      "; The performance bench BBS's CrashMail, written by "
+      "make_bench_bbs.\nAKA 2:280/1001\n";
+  std::size_t n = 0;
+  for (const torv::testing::GEchoAreaSpec& area : areas) {
+    if (area.options & torv::testing::kAreaOptionHidden) {
+      continue;
+    }
+    prefs += "AREA \"" + area.echotag + "\" 2:280/1001";
+    if (!(area.options & torv::testing::kAreaOptionPassthru)) {
+      prefs += " JAM \"/var/spool/ftn/msg/" + std::to_string(++n) + "\"";
+    }
+    prefs += "\nEXPORT %2:280/1 2:280/2\n";
+    if (area.group >= 'A' && area.group <= 'Z') {
+      prefs += "GROUP " + std::string(1, static_cast<char>(area.group)) + "\n";
+    }
+  }
+  return prefs;
 }
 
 // The configuration: every bulletin, every group, page pausing with a
@@ -224,8 +250,14 @@ int main(int argc, char** argv) {
         "Group " + std::string(1, static_cast<char>('A' + g)) + " echoes";
   }
 
-  tt::WriteBinaryFile((folder / "torv.cfg").string(),
-                      ConfigText(records.front().EchoTag()));
+  const std::string config = ConfigText(records.front().EchoTag());
+  tt::WriteBinaryFile((folder / "torv.cfg").string(), config);
+  // The same BBS with CrashMail as its tosser: its crashmail.prefs lists
+  // the areas of AREAFILE.GE (but those GEcho leaves out of its lists).
+  tt::WriteBinaryFile((folder / "torv-crashmail.cfg").string(),
+                      config + "CRASHMAIL_PREFS crashmail.prefs\r\n");
+  tt::WriteBinaryFile((folder / "crashmail.prefs").string(),
+                      CrashMailPrefs(areafile.areas));
   tt::WriteBinaryFile((folder / "gecho" / "setup.ge").string(),
                       tt::SetupGeBytes(setup));
   tt::WriteBinaryFile((folder / "gecho" / "areafile.ge").string(),

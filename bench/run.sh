@@ -189,6 +189,9 @@ Run() {
   case "$program" in
     torvtext) "$@" "$torvtext" torv.cfg /WRITEAREA ;;
     torvutil) "$@" "$torvutil" torv.cfg /GROUPCHECK /PASSTHRUCHECK ;;
+    torvutil-crashmail)
+      "$@" "$torvutil" torv-crashmail.cfg /GROUPCHECK /PASSTHRUCHECK
+      ;;
     torvcount) "$@" "$torvcount" torv.cfg packets ;;
   esac
   cd "$root"
@@ -310,6 +313,19 @@ for areas in "${sizes[@]}"; do
     "AREAFILE.GE $(MiB "$(FileSize "$dir/gecho/areafile.ge")") MiB," \
     "bulletins $(MiB "$(du -sb "$dir/output/bulletin" | cut -f1)") MiB;" \
     "torvutil keeps $((after / 250 - 1)) of $((torv_dat / 250 - 1)) areas"
+  if [ "$areas" = "$big" ]; then
+    # crashmail.prefs lists what AREAFILE.GE lists: the same result.
+    cp "$dir/stats/TORV.DAT" "$dir/TORV.gecho"
+    Restore "$areas"
+    Run torvutil-crashmail "$areas" >/dev/null
+    if ! cmp -s "$dir/stats/TORV.DAT" "$dir/TORV.gecho"; then
+      echo "bench/run.sh: torvutil with crashmail.prefs differs from AREAFILE.GE" >&2
+      exit 1
+    fi
+    rm -f "$dir/TORV.gecho"
+    echo "  crashmail.prefs $(MiB "$(FileSize "$dir/crashmail.prefs")") MiB:" \
+      "torvutil keeps the same areas with it"
+  fi
 done
 Restore count
 Run torvcount count >/dev/null
@@ -348,6 +364,16 @@ CopyDatabaseTwiceReadAreaFileTwice() {
   cat "$dir/gecho/areafile.ge" >/dev/null
 }
 
+# The same with the areas of crashmail.prefs in place of AREAFILE.GE.
+RunTorvUtilCrashMail() { Run torvutil-crashmail "$1"; }
+CopyDatabaseTwiceReadPrefsTwice() {
+  local dir="$data/$1"
+  cp "$dir/pristine/TORV.DAT" "$dir/copy/TORV.1"
+  cp "$dir/pristine/TORV.DAT" "$dir/copy/TORV.2"
+  cat "$dir/crashmail.prefs" >/dev/null
+  cat "$dir/crashmail.prefs" >/dev/null
+}
+
 # The floor: each program's file work (the lock, TORV.DAT through TORV.###
 # with its fsync and rename, the bulletins written in 1 MiB pieces and
 # renamed, AREAFILE.GE read) with nothing computed; bench/io_floor.cc.
@@ -363,6 +389,9 @@ for areas in "${sizes[@]}"; do
     CopyDatabaseTwiceReadAreaFileTwice "$areas"
   AddMeasurement "floor-util/$areas" Restore FloorUtil "$areas"
 done
+AddMeasurement "torvutil-crashmail/$big" Restore RunTorvUtilCrashMail "$big"
+AddMeasurement "cp-cat-crashmail/$big" RestoreWithCopyFolder \
+  CopyDatabaseTwiceReadPrefsTwice "$big"
 
 # ---- torvcount ----------------------------------------------------------
 # torvcount counting about 100 MB of packets, from the same TORV.DAT and
@@ -494,6 +523,9 @@ echo "R2 torvutil / (cp TORV.DAT x2 + cat AREAFILE.GE x2):" \
   "$(RatioPair "torvutil/$big" "cp-cat/$big") at $big areas," \
   "$(RatioPair "torvutil/$small" "cp-cat/$small") at $small" \
   "(target at most 2.0)"
+echo "R2 with CrashMail: torvutil / (cp TORV.DAT x2 + cat crashmail.prefs x2):" \
+  "$(RatioPair "torvutil-crashmail/$big" "cp-cat-crashmail/$big") at $big areas;" \
+  "over torvutil with GEcho: $(RatioPair "torvutil-crashmail/$big" "torvutil/$big")"
 echo "R1 floor: io_floor text / cp -r of the output:" \
   "$(RatioPair "floor-text/$big" "cp-output/$big") at $big areas;" \
   "torvtext / io_floor text: $(RatioPair "torvtext/$big" "floor-text/$big")"

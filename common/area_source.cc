@@ -57,10 +57,10 @@ class TosserFileSource : public AreaSource {
 
   SourcedAreas Areas() override {
     SourcedAreas sourced;
-    const TosserFile& file = File();
+    TosserFile& file = File();
     sourced.areas.reserve(file.areas.size());
     std::set<std::string> told;
-    for (const TosserArea& area : file.areas) {
+    for (TosserArea& area : file.areas) {
       bool mapped = false;
       const char letter = letters_.Of(area.group, &mapped);
       if (!mapped && told.insert(UpperCaseText(area.group)).second) {
@@ -68,15 +68,17 @@ class TosserFileSource : public AreaSource {
                                 area.echo_tag +
                                 " has no GROUP_LETTER: its areas get group ?");
       }
-      sourced.areas.push_back(EchoArea{area.echo_tag,
+      sourced.areas.push_back(EchoArea{std::move(area.echo_tag),
                                        static_cast<std::uint8_t>(letter),
                                        std::uint8_t{area.passthru}});
     }
+    // The tags went to the areas: the next call reads the file again.
+    file_read_ = false;
     return sourced;
   }
 
  private:
-  const TosserFile& File() {
+  TosserFile& File() {
     if (!file_read_) {
       contents_ = read_(platform_.files, platform_.environment, file_);
       file_read_ = true;
@@ -124,10 +126,13 @@ char GroupLetters::Of(std::string_view group, bool* mapped) const {
   if (group.empty()) {
     return kNoGroup;
   }
-  const std::string upper = UpperCaseText(group);
-  if (upper.size() == 1 && upper[0] >= 'A' && upper[0] <= 'Z') {
-    return upper[0];
+  if (group.size() == 1) {
+    const char letter = UpperCaseChar(group[0]);
+    if (letter >= 'A' && letter <= 'Z') {
+      return letter;
+    }
   }
+  const std::string upper = UpperCaseText(group);
   // The last GROUP_LETTER line for a name wins, as for every other key.
   for (auto it = configured_.rbegin(); it != configured_.rend(); ++it) {
     if (it->first == upper) {
@@ -173,22 +178,33 @@ SourceFailure MalformedLine(const std::string& file_name, std::size_t line,
                        true);
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-      ++start;
-    }
+TextLines::TextLines(std::string_view text)
+    : text_(text), next_lf_(text.find('\n')), next_cr_(text.find('\r')) {}
+
+bool TextLines::Next(std::string_view* line) {
+  if (at_ >= text_.size()) {
+    return false;
   }
-  return lines;
+  // The next LF and the next CR are each looked for once, so that a file
+  // with one kind of line end only is not searched to its end per line.
+  if (next_lf_ < at_) {
+    next_lf_ = text_.find('\n', at_);
+  }
+  if (next_cr_ < at_) {
+    next_cr_ = text_.find('\r', at_);
+  }
+  const std::size_t end = std::min(next_lf_, next_cr_);
+  if (end == std::string_view::npos) {
+    *line = text_.substr(at_);
+    at_ = text_.size();
+    return true;
+  }
+  *line = text_.substr(at_, end - at_);
+  at_ = end + 1;
+  if (text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') {
+    ++at_;
+  }
+  return true;
 }
 
 bool IsAreaSourceKey(std::string_view keyword) {

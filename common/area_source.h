@@ -120,8 +120,20 @@ std::string ReadTosserFileText(FileSystem& files, const std::string& file_name);
 SourceFailure MalformedLine(const std::string& file_name, std::size_t line,
                             std::string_view what);
 
-// The lines of a text, each without its line end (CR LF, LF or a lone CR).
-std::vector<std::string_view> SplitLines(std::string_view text);
+// The lines of a text one after another, each without its line end (CR
+// LF, LF or a lone CR).
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text);
+  // Puts the next line into *line; false after the last one.
+  bool Next(std::string_view* line);
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t next_lf_;  // the next LF at or after at_, or npos
+  std::size_t next_cr_;  // likewise the next CR
+};
 
 // The TORV.DAT letter of a processor's group: a one-letter name is that
 // letter upper-cased; any other name is looked up (without regard to case)

@@ -88,7 +88,8 @@ bool IsSpecialTag(const std::string& tag) {
 std::vector<TosserArea> WalkAreas(std::string_view text) {
   std::vector<TosserArea> areas;
   bool owner_is_echo_area = false;
-  for (std::string_view line : torv::SplitLines(text)) {
+  torv::TextLines lines(text);
+  for (std::string_view line; lines.Next(&line);) {
     if (!line.empty() && line.front() == ';') {
       continue;
     }
@@ -147,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     FUZZ_CHECK(commented.failure == MovedOn(parsed.failure, 1));
   }
 
-  for (std::string_view line : torv::SplitLines(bytes)) {
+  torv::TextLines lines(bytes);
+  for (std::string_view line; lines.Next(&line);) {
     const std::vector<std::string> words = torv::CrashMailWords(line);
     FUZZ_CHECK(torv::CrashMailWords(Quoted(words)) == words);
   }

@@ -58,12 +58,23 @@ TEST(ChosenGroupNamesTest, ConfigurationThenProcessorThenUnknown) {
   }
 }
 
-TEST(SplitLinesTest, EveryKindOfLineEnd) {
-  EXPECT_EQ(SplitLines("a\r\nb\nc\rd"),
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  TextLines reader(text);
+  for (std::string_view line; reader.Next(&line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TextLinesTest, EveryKindOfLineEnd) {
+  EXPECT_EQ(Lines("a\r\nb\nc\rd"),
             (std::vector<std::string_view>{"a", "b", "c", "d"}));
-  EXPECT_EQ(SplitLines("a\n\n\r\nb\n"),
+  EXPECT_EQ(Lines("a\n\n\r\nb\n"),
             (std::vector<std::string_view>{"a", "", "", "b"}));
-  EXPECT_EQ(SplitLines(""), std::vector<std::string_view>());
+  EXPECT_EQ(Lines(""), std::vector<std::string_view>());
+  EXPECT_EQ(Lines("\r\ra\r\nb\r"),
+            (std::vector<std::string_view>{"", "", "a", "b"}));
 }
 
 class AreaSourceTest : public ::testing::Test {

@@ -25,29 +25,34 @@ struct ReportKey {
   OutputFlavour flavour;
 };
 
-constexpr ReportKey kReportKeys[] = {
-    {"TOTAL_ANSI_FILE", kPeriodTotal, kFlavourAnsi},
-    {"TOTAL_AVATAR_FILE", kPeriodTotal, kFlavourAvatar},
-    {"TOTAL_ASCII_FILE", kPeriodTotal, kFlavourAscii},
-    {"TODAY_ANSI_FILE", kPeriodDaily, kFlavourAnsi},
-    {"TODAY_AVATAR_FILE", kPeriodDaily, kFlavourAvatar},
-    {"TODAY_ASCII_FILE", kPeriodDaily, kFlavourAscii},
-    {"MONTHLY_ANSI_FILE", kPeriodMonthly, kFlavourAnsi},
-    {"MONTHLY_AVATAR_FILE", kPeriodMonthly, kFlavourAvatar},
-    {"MONTHLY_ASCII_FILE", kPeriodMonthly, kFlavourAscii},
-    {"WEEKLY_ANSI_FILE", kPeriodWeekly, kFlavourAnsi},
-    {"WEEKLY_AVATAR_FILE", kPeriodWeekly, kFlavourAvatar},
-    {"WEEKLY_ASCII_FILE", kPeriodWeekly, kFlavourAscii},
-    {"YESTERDAY_ANSI_FILE", kPeriodYesterday, kFlavourAnsi},
-    {"YESTERDAY_AVATAR_FILE", kPeriodYesterday, kFlavourAvatar},
-    {"YESTERDAY_ASCII_FILE", kPeriodYesterday, kFlavourAscii},
-    {"YEARLY_ANSI_FILE", kPeriodYearly, kFlavourAnsi},
-    {"YEARLY_AVATAR_FILE", kPeriodYearly, kFlavourAvatar},
-    {"YEARLY_ASCII_FILE", kPeriodYearly, kFlavourAscii},
-    {"LAST_RUN_ANSI_FILE", kPeriodLastRun, kFlavourAnsi},
-    {"LAST_RUN_AVATAR_FILE", kPeriodLastRun, kFlavourAvatar},
-    {"LAST_RUN_ASCII_FILE", kPeriodLastRun, kFlavourAscii},
+// The report keys: the period's word, then the flavour's.
+constexpr std::pair<std::string_view, ReportPeriod> kPeriodKeys[] = {
+    {"TOTAL", kPeriodTotal},         {"TODAY", kPeriodDaily},
+    {"MONTHLY", kPeriodMonthly},     {"WEEKLY", kPeriodWeekly},
+    {"YESTERDAY", kPeriodYesterday}, {"YEARLY", kPeriodYearly},
+    {"LAST_RUN", kPeriodLastRun},
 };
+constexpr std::pair<std::string_view, OutputFlavour> kFlavourKeys[] = {
+    {"_ANSI_FILE", kFlavourAnsi},   {"_AVATAR_FILE", kFlavourAvatar},
+    {"_ASCII_FILE", kFlavourAscii}, {"_UTF8_FILE", kFlavourUtf8Ansi},
+    {"_HTML_FILE", kFlavourHtml},   {"_JSON_FILE", kFlavourJson},
+};
+
+// The report a key names, when it names one.
+std::optional<ReportKey> ReportKeyOf(std::string_view keyword) {
+  for (const auto& [period_word, period] : kPeriodKeys) {
+    if (!keyword.starts_with(period_word)) {
+      continue;
+    }
+    const std::string_view rest = keyword.substr(period_word.size());
+    for (const auto& [flavour_word, flavour] : kFlavourKeys) {
+      if (rest == flavour_word) {
+        return ReportKey{keyword, period, flavour};
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 // A directory value ends in a separator so that bare file names can be
 // appended; the key alone on its line names the root directory.
@@ -212,14 +217,11 @@ void ApplyConfigLine(std::string_view line, ProgramKind kind,
     config->press_enter_colour = TextToInteger(word2).value;
   } else if (keyword == "PRESS_ENTER_HILIGHT_COLOR") {
     config->press_enter_hilight_colour = TextToInteger(word2).value;
-  } else {
-    for (const ReportKey& report : kReportKeys) {
-      if (keyword == report.key) {
-        config->report_files.Set(report.period, report.flavour,
-                                 CapText(word2, kName));
-        break;
-      }
-    }
+  } else if (keyword == "HTML_INDEX_FILE") {
+    config->html_index_file = CapText(word2, kName);
+  } else if (const std::optional<ReportKey> report = ReportKeyOf(keyword)) {
+    config->report_files.Set(report->period, report->flavour,
+                             CapText(word2, kName));
   }
 }
 

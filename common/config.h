@@ -81,6 +81,8 @@ struct ProgramConfig {
   std::string gecho_path;
   std::string torv_path;
   ReportFiles report_files;
+  // HTML_INDEX_FILE: the page that links the period pages; empty: none.
+  std::string html_index_file;
   // Indexed by GroupIndex: 0 for the no-group mark "?", 1 to 26 for the
   // groups "A" to "Z".
   std::array<bool, kGroupCount> group_flags{};

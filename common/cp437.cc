@@ -38,6 +38,18 @@ constexpr char32_t kCp437High[128] = {
     0x25A0, 0xA0,
 };
 
+// The pictures the PC shows for the control bytes 0x00 to 0x1F and 0x7F
+// (0x00 shows as a blank, here the replacement character).
+constexpr char32_t kCp437Low[32] = {
+    0xFFFD, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0xB6,   0xA7,   0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr char32_t kCp437Delete = 0x2302;
+
+}  // namespace
+
 void AppendUtf8(char32_t cp, std::string* out) {
   if (cp < 0x80) {
     out->push_back(static_cast<char>(cp));
@@ -50,6 +62,8 @@ void AppendUtf8(char32_t cp, std::string* out) {
     out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
+
+namespace {
 
 // "a" to "z" and the table; every other byte stays as it is.
 constexpr unsigned char UpperCaseOf(unsigned char byte) {
@@ -88,12 +102,26 @@ std::string UpperCaseText(std::string_view text) {
 
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size() * 2);
+  AppendCp437AsUtf8(text, &out);
+  return out;
+}
+
+void AppendCp437AsUtf8(std::string_view text, std::string* out) {
+  out->reserve(out->size() + text.size() * 2);
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(byte < 0x80 ? byte : kCp437High[byte - 0x80], &out);
+    AppendUtf8(byte < 0x80 ? byte : kCp437High[byte - 0x80], out);
   }
-  return out;
+}
+
+char32_t Cp437Character(unsigned char byte) {
+  if (byte >= 0x80) {
+    return kCp437High[byte - 0x80];
+  }
+  if (byte < 0x20) {
+    return kCp437Low[byte];
+  }
+  return byte == 0x7F ? kCp437Delete : byte;
 }
 
 }  // namespace torv

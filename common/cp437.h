@@ -26,6 +26,16 @@ std::string UpperCaseText(std::string_view text);
 
 // The text in UTF-8. Bytes below 0x80 stay as they are.
 std::string Cp437ToUtf8(std::string_view text);
+// The same, appended to *out.
+void AppendCp437AsUtf8(std::string_view text, std::string* out);
+
+// The character a byte shows as on the PC's screen: the control bytes as
+// their pictures (a smiley for 0x01, a house for 0x7F ...), as texts for
+// people (web pages, JSON) want them.
+char32_t Cp437Character(unsigned char byte);
+
+// Appends a code point (below 0x10000) in UTF-8.
+void AppendUtf8(char32_t cp, std::string* out);
 
 }  // namespace torv
 

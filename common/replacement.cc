@@ -43,7 +43,14 @@ void Replacement::WriteOut() {
   if (size_ == 0) {
     return;
   }
-  Check(file_->Write(std::string_view(buffer_.get(), size_)));
+  const std::string_view gathered(buffer_.get(), size_);
+  if (transform_ != nullptr) {
+    transformed_.clear();
+    transform_(gathered, &transformed_);
+    Check(file_->Write(transformed_));
+  } else {
+    Check(file_->Write(gathered));
+  }
   size_ = 0;
 }
 

@@ -65,6 +65,11 @@ class Replacement {
   // whose permission bits it takes.
   void Commit(Durability durability);
 
+  // Turns the bytes on their way to the file: `transform` appends the new
+  // form of what it is given to *out. Set before anything is written.
+  using Transform = void (*)(std::string_view in, std::string* out);
+  void SetTransform(Transform transform) { transform_ = transform; }
+
   const std::string& target() const { return target_; }
   const std::string& scratch() const { return scratch_; }
 
@@ -82,6 +87,8 @@ class Replacement {
   std::size_t capacity_ = 0;
   bool finished_ = false;
   bool committed_ = false;
+  Transform transform_ = nullptr;
+  std::string transformed_;
 };
 
 }  // namespace torv

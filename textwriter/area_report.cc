@@ -14,28 +14,6 @@ constexpr std::string_view kDatePicture = "www nnn dd, yyyy";
 constexpr std::string_view kRangePicture = "nnn dd, yyyy";
 constexpr int kEchoTagWidth = 26;
 
-std::string_view FirstSectionTitle(ReportPeriod period, bool one_report) {
-  if (IsLongPeriod(period)) {
-    return one_report ? "Echomail Statistics for: "
-                      : "Non-Passthru Echomail Statistics for: ";
-  }
-  if (period == kPeriodLastRun) {
-    return one_report ? "Last Run Statistics for: "
-                      : "Last Run Non-Passthru Echomail Statistics for: ";
-  }
-  return one_report ? "Daily Echomail Statistics for: "
-                    : "Daily Non-Passthru Echomail Statistics for: ";
-}
-
-std::string_view PassthruSectionTitle(ReportPeriod period) {
-  if (IsLongPeriod(period)) {
-    return "Passthru Echomail Statistics for: ";
-  }
-  return period == kPeriodLastRun
-             ? "Last Run Passthru Echomail Statistics for: "
-             : "Daily Passthru Echomail Statistics for: ";
-}
-
 class Listing {
  public:
   Listing(ReportFile& file, const AreaListing& listing,
@@ -85,7 +63,7 @@ ReportTotals Listing::Write(std::string_view program_title) {
     WritePageBreak(file_);
     file_.set_line_count(0);
   }
-  if (!settings_.no_passthru && !settings_.one_report) {
+  if (HasPassthruSection(settings_)) {
     file_.set_line_count(heights_.section_heading);
     file_.WriteLine("");
     WriteSectionHeading(PassthruSectionTitle(listing_.period), false);
@@ -125,21 +103,11 @@ void Listing::WriteColumnHeading() {
 }
 
 void Listing::WriteSection(bool passthru_section) {
-  const auto period = static_cast<std::size_t>(listing_.period);
-  for (std::size_t i = 0; i < listing_.areas.size(); ++i) {
-    const ListedArea& area = listing_.areas[i];
-    const bool in_section = passthru_section
-                                ? area.passthru == 1
-                                : area.passthru == 0 || settings_.one_report;
-    // The short periods list only areas with messages in the period.
-    if (!in_section || !area.selectable ||
-        (!long_ && area.messages[period] <= 0)) {
-      continue;
-    }
-    // A passthru area in the first section (ONE_REPORT) counts as passthru.
-    WriteRow(i, passthru_section || area.passthru == 1);
-    EndTableRow(file_, [this] { WriteColumnHeading(); });
-  }
+  ForEachListedArea(listing_, settings_, passthru_section,
+                    [this](std::size_t index, bool passthru_class) {
+                      WriteRow(index, passthru_class);
+                      EndTableRow(file_, [this] { WriteColumnHeading(); });
+                    });
 }
 
 void Listing::WriteRow(std::size_t index, bool passthru_class) {
@@ -202,6 +170,28 @@ char* Listing::PutNumbers(char* at, const ListedArea& area) const {
 }
 
 }  // namespace
+
+std::string_view FirstSectionTitle(ReportPeriod period, bool one_report) {
+  if (IsLongPeriod(period)) {
+    return one_report ? "Echomail Statistics for: "
+                      : "Non-Passthru Echomail Statistics for: ";
+  }
+  if (period == kPeriodLastRun) {
+    return one_report ? "Last Run Statistics for: "
+                      : "Last Run Non-Passthru Echomail Statistics for: ";
+  }
+  return one_report ? "Daily Echomail Statistics for: "
+                    : "Daily Non-Passthru Echomail Statistics for: ";
+}
+
+std::string_view PassthruSectionTitle(ReportPeriod period) {
+  if (IsLongPeriod(period)) {
+    return "Passthru Echomail Statistics for: ";
+  }
+  return period == kPeriodLastRun
+             ? "Last Run Passthru Echomail Statistics for: "
+             : "Daily Passthru Echomail Statistics for: ";
+}
 
 void RowNumbers::Prepare(ReportPeriod period, std::uint16_t day_count,
                          std::size_t area_count) {

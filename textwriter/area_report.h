@@ -7,6 +7,7 @@
 #define TORV_TEXTWRITER_AREA_REPORT_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,41 @@ struct AreaListing {
   // Kept across the bulletins of a run; none: every row makes its own.
   RowNumbers* numbers = nullptr;
 };
+
+// The titles of the first section and of the passthru section, followed
+// by the BBS name in the bulletins.
+std::string_view FirstSectionTitle(ReportPeriod period, bool one_report);
+std::string_view PassthruSectionTitle(ReportPeriod period);
+
+// True when the listing has its passthru section: neither NO_PASSTHRU nor
+// ONE_REPORT.
+inline bool HasPassthruSection(const ListingSettings& settings) {
+  return !settings.no_passthru && !settings.one_report;
+}
+
+// Calls row(index, passthru_class) for every area a section lists, in file
+// order: the passthru section lists the passthru areas, the first section
+// the others (every area with ONE_REPORT, where a passthru area still
+// counts as passthru). Only selectable areas are listed, and in the short
+// periods only those with messages in the period.
+template <typename Row>
+void ForEachListedArea(const AreaListing& listing,
+                       const ListingSettings& settings, bool passthru_section,
+                       Row&& row) {
+  const auto period = static_cast<std::size_t>(listing.period);
+  const bool long_period = IsLongPeriod(listing.period);
+  for (std::size_t i = 0; i < listing.areas.size(); ++i) {
+    const ListedArea& area = listing.areas[i];
+    const bool in_section = passthru_section
+                                ? area.passthru == 1
+                                : area.passthru == 0 || settings.one_report;
+    if (!in_section || !area.selectable ||
+        (!long_period && area.messages[period] <= 0)) {
+      continue;
+    }
+    row(i, passthru_section || area.passthru == 1);
+  }
+}
 
 // Writes the title block, centred under `program_title`, and the listing;
 // gives what the rows counted.

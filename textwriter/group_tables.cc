@@ -20,21 +20,6 @@ struct TableLayout {
   bool per_day;
 };
 
-std::string_view PeriodTitle(ReportPeriod period) {
-  switch (period) {
-    case kPeriodTotal:
-      return "Total Group Statistics for: ";
-    case kPeriodMonthly:
-      return "Monthly Group Statistics for: ";
-    case kPeriodWeekly:
-      return "Weekly Group Statistics for: ";
-    case kPeriodYearly:
-      return "Yearly Group Statistics for: ";
-    default:
-      return "";
-  }
-}
-
 void WriteGroupLine(ReportFile& file, const TableLayout& layout, char letter,
                     const std::string& name, const GroupSums& sums,
                     std::int32_t day_count) {
@@ -69,17 +54,12 @@ void WriteTable(ReportFile& file, const TableLayout& layout,
   WriteColumnHeading(file, layout.heading);
   file.set_line_count(kGroupTableHeadingLines);
 
-  for (int g = 0; g < kGroupCount; ++g) {
-    const auto index = static_cast<std::size_t>(g);
-    const GroupSums& sums =
-        groups.totals[index][static_cast<std::size_t>(period)];
-    if (!groups.group_flags[index] || sums.messages <= 0) {
-      continue;
-    }
-    WriteGroupLine(file, layout, GroupLetter(g), groups.group_names[index],
-                   sums, day_count);
-    EndTableRow(file, [&] { WriteColumnHeading(file, layout.heading); });
-  }
+  ForEachListedGroup(
+      groups, period,
+      [&](char letter, const std::string& name, const GroupSums& sums) {
+        WriteGroupLine(file, layout, letter, name, sums, day_count);
+        EndTableRow(file, [&] { WriteColumnHeading(file, layout.heading); });
+      });
 
   if (file.paging().pausing && file.line_count() != kLinesAfterPageBreak) {
     WritePageBreak(file);
@@ -91,10 +71,27 @@ void WriteTable(ReportFile& file, const TableLayout& layout,
 
 }  // namespace
 
+std::string_view GroupTableTitle(ReportPeriod period) {
+  switch (period) {
+    case kPeriodTotal:
+      return "Total Group Statistics for: ";
+    case kPeriodMonthly:
+      return "Monthly Group Statistics for: ";
+    case kPeriodWeekly:
+      return "Weekly Group Statistics for: ";
+    case kPeriodYearly:
+      return "Yearly Group Statistics for: ";
+    case kPeriodLastRun:
+      return "Last Run Group Statistics for: ";
+    default:
+      return "Daily Group Statistics for: ";
+  }
+}
+
 void GroupTable(ReportFile& file, const GroupTableInput& groups,
                 ReportPeriod period, std::int32_t day_count, Clock& clock) {
   const TableLayout layout{
-      PeriodTitle(period),
+      GroupTableTitle(period),
       "www nnn dd yyyy",
       {"       Group Description          Messages     Dupes  Msgs/Day "
        "Dupes/Day",
@@ -107,8 +104,7 @@ void GroupTable(ReportFile& file, const GroupTableInput& groups,
 void DailyGroupTable(ReportFile& file, const GroupTableInput& groups,
                      ReportPeriod period, Clock& clock) {
   const TableLayout layout{
-      period == kPeriodLastRun ? "Last Run Group Statistics for: "
-                               : "Daily Group Statistics for: ",
+      GroupTableTitle(period),
       "www nnn dd, yyyy",
       {"                Group Description          Messages     Dupes", 16, 45},
       false,

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/gecho_setup.h"
 #include "common/groups.h"
 #include "common/periods.h"
 #include "common/platform.h"
@@ -24,6 +23,25 @@ struct GroupTableInput {
   const GroupNames& group_names;
   std::string_view bbs_name;
 };
+
+// The title of a period's group table, followed by the BBS name.
+std::string_view GroupTableTitle(ReportPeriod period);
+
+// Calls row(letter, name, sums) for every group a table lists: the groups
+// selected by GROUPS that have messages in the period, "?" first, then "A"
+// to "Z".
+template <typename Row>
+void ForEachListedGroup(const GroupTableInput& groups, ReportPeriod period,
+                        Row&& row) {
+  for (int g = 0; g < kGroupCount; ++g) {
+    const auto index = static_cast<std::size_t>(g);
+    const GroupSums& sums =
+        groups.totals[index][static_cast<std::size_t>(period)];
+    if (groups.group_flags[index] && sums.messages > 0) {
+      row(GroupLetter(g), groups.group_names[index], sums);
+    }
+  }
+}
 
 // The table of the Total, Monthly, Weekly and Yearly bulletins, with the
 // per-day columns (see PerDay for a day count of 0).

@@ -49,16 +49,16 @@ std::string ColourCode(OutputFlavour flavour, int colour) {
       return AnsiColourCode(colour);
     case kFlavourAvatar:
       return AvatarColourCode(colour);
-    case kFlavourAscii:
+    default:
       break;
   }
   return std::string();
 }
 
 const Palette& PaletteOf(OutputFlavour flavour) {
-  static const std::array<Palette, kFlavourCount> palettes = [] {
-    std::array<Palette, kFlavourCount> all{};
-    for (int f = 1; f <= kFlavourCount; ++f) {
+  static const std::array<Palette, kCodePageFlavourCount> palettes = [] {
+    std::array<Palette, kCodePageFlavourCount> all{};
+    for (int f = 1; f <= kCodePageFlavourCount; ++f) {
       for (int c = 0; c < 256; ++c) {
         const std::string code = ColourCode(static_cast<OutputFlavour>(f), c);
         PaletteEntry& entry =
@@ -82,7 +82,7 @@ std::string ResetCode(OutputFlavour flavour) {
       return "\x1b[0m";
     case kFlavourAvatar:
       return AvatarColourCode(3);
-    case kFlavourAscii:
+    default:
       break;
   }
   return std::string();

@@ -32,7 +32,8 @@ struct PaletteEntry {
 };
 using Palette = std::array<PaletteEntry, 256>;
 
-// ColourCode of every attribute byte in the flavour, worked out once.
+// ColourCode of every attribute byte in a code page flavour (1 to 3),
+// worked out once.
 const Palette& PaletteOf(OutputFlavour flavour);
 // ANSI erase display; a form feed in Avatar and ASCII.
 std::string ClearScreenCode(OutputFlavour flavour);

@@ -43,6 +43,11 @@ void ReportFile::Finish() {
   out_->Commit(Durability::kWritten);
 }
 
+std::unique_ptr<Replacement> ReportFile::Close() {
+  out_->Finish(Durability::kWritten);
+  return std::move(out_);
+}
+
 void WritePressEnterPrompt(ReportFile& file) {
   file.WriteLine("");
   file.WriteLine(file.prompt_line());

@@ -58,6 +58,9 @@ class ReportFile {
   void WriteLine(std::string_view text);
   // Writes out what is gathered and puts the bulletin in place.
   void Finish();
+  // Writes out what is gathered and closes the scratch file, and hands it
+  // over to be put in place later.
+  std::unique_ptr<Replacement> Close();
 
   // LineCount: the lines on the current page, for page pausing.
   int line_count() const { return line_count_; }

@@ -18,30 +18,16 @@ constexpr std::string_view kDatePicture = "www nnn dd, yyyy";
 constexpr int kNumberWidth = 13;
 constexpr int kDecimals = 2;
 
-enum class Justify { kRight, kLeft };
-
 // One summary line: the number in its 13-character field (never cut), then
 // the label.
-void WriteNumberLine(ReportFile& file, const std::string& number,
-                     std::string_view label,
-                     Justify justify = Justify::kRight) {
+void WriteNumberLine(ReportFile& file, const TotalsLine& line) {
   LineWriter(file)
       .Colour(kColourYellow)
-      .Text(justify == Justify::kRight ? PadLeft(number, kNumberWidth)
-                                       : PadRight(number, kNumberWidth))
+      .Text(line.left ? PadRight(line.number, kNumberWidth)
+                      : PadLeft(line.number, kNumberWidth))
       .Colour(kColourCyan)
-      .Text(label)
+      .Text(line.label)
       .End();
-}
-
-void WriteCount(ReportFile& file, std::int32_t count, std::string_view label,
-                Justify justify = Justify::kRight) {
-  WriteNumberLine(file, LongToText(count), label, justify);
-}
-
-void WriteAverage(ReportFile& file, std::int32_t sum, std::int32_t day_count,
-                  std::string_view label) {
-  WriteNumberLine(file, PerDayText(sum, day_count), label);
 }
 
 // A number of the block and its label.
@@ -51,7 +37,7 @@ struct Line {
 };
 
 // The nine count lines of the full blocks, the same in both.
-void WriteAllCounts(ReportFile& file, const ReportTotals& t) {
+void AddAllCounts(const ReportTotals& t, std::vector<TotalsLine>* lines) {
   const Line kLines[] = {
       {t.areas_with_mail, " total areas with mail."},
       {t.passthru_areas_with_mail, " passthru areas with mail."},
@@ -64,7 +50,7 @@ void WriteAllCounts(ReportFile& file, const ReportTotals& t) {
       {t.non_passthru_dupes, " dupes received in non-passthru areas."},
   };
   for (const Line& line : kLines) {
-    WriteCount(file, line.number, line.label);
+    lines->push_back({LongToText(line.number), line.label});
   }
 }
 
@@ -100,23 +86,69 @@ std::string PerDayText(std::int32_t sum, std::int32_t day_count) {
   return RealToText(PerDay(sum, day_count), 0, kDecimals);
 }
 
+std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
+                                    bool long_period, std::int32_t day_count,
+                                    bool no_passthru) {
+  const ReportTotals& t = totals;
+  std::vector<TotalsLine> lines;
+  auto count = [&](std::int32_t n, std::string_view label, bool left = false) {
+    lines.push_back({LongToText(n), label, left});
+  };
+  auto average = [&](std::int32_t sum, std::string_view label) {
+    lines.push_back({PerDayText(sum, day_count), label});
+  };
+  if (no_passthru) {
+    // The first number of the short block of the long periods stands left
+    // in its field.
+    count(t.non_passthru_areas_with_mail, " total areas with mail.",
+          long_period);
+    count(t.non_passthru_messages, " total messages processed.");
+    count(t.non_passthru_dupes, " dupes received total.");
+    if (long_period) {
+      average(t.non_passthru_messages,
+              " total average messages processed per day.");
+      average(t.non_passthru_dupes, " total average dupes processed per day.");
+    }
+    return lines;
+  }
+  AddAllCounts(t, &lines);
+  if (long_period) {
+    const Line kAverages[] = {
+        {t.messages_total, " total average messages processed per day."},
+        {t.passthru_messages,
+         " average messages processed per day in passthru areas."},
+        {t.non_passthru_messages,
+         " average messages processed per day in non-passthru areas."},
+        {t.dupes_total, " total average dupes processed per day."},
+        {t.passthru_dupes,
+         " average dupes processed per day in passthru areas."},
+        {t.non_passthru_dupes,
+         " average dupes processed per day in non-passthru areas."},
+    };
+    for (const Line& line : kAverages) {
+      average(line.number, line.label);
+    }
+  }
+  return lines;
+}
+
+std::string_view TotalsHeading(bool long_period) {
+  return long_period ? "Totals since " : "Totals for ";
+}
+
 void WriteTotalsFor(ReportFile& file, const ReportTotals& totals,
                     DayNumber start_date, bool no_passthru) {
   LineWriter(file)
       .Colour(kColourLightRed)
-      .Text("   Totals for ")
+      .Text("   ")
+      .Text(TotalsHeading(false))
       .Colour(kColourWhite)
       .Text(FormatDate(kDatePicture, start_date))
       .End();
   file.WriteLine("");
-  const ReportTotals& t = totals;
-  if (no_passthru) {
-    WriteCount(file, t.non_passthru_areas_with_mail, " total areas with mail.");
-    WriteCount(file, t.non_passthru_messages, " total messages processed.");
-    WriteCount(file, t.non_passthru_dupes, " dupes received total.");
-    return;
+  for (const TotalsLine& line : TotalsLines(totals, false, 0, no_passthru)) {
+    WriteNumberLine(file, line);
   }
-  WriteAllCounts(file, t);
 }
 
 void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
@@ -125,37 +157,14 @@ void WriteTotalsSince(ReportFile& file, const ReportTotals& totals,
   // No colour change before the date: it shows in the heading's colour.
   LineWriter(file)
       .Colour(kColourLightRed)
-      .Text("   Totals since ")
+      .Text("   ")
+      .Text(TotalsHeading(true))
       .Text(FormatDate(kDatePicture, start_date))
       .End();
   file.WriteLine("");
-  const ReportTotals& t = totals;
-  if (no_passthru) {
-    // The first number of the short block stands left in its field.
-    WriteCount(file, t.non_passthru_areas_with_mail, " total areas with mail.",
-               Justify::kLeft);
-    WriteCount(file, t.non_passthru_messages, " total messages processed.");
-    WriteCount(file, t.non_passthru_dupes, " dupes received total.");
-    WriteAverage(file, t.non_passthru_messages, day_count,
-                 " total average messages processed per day.");
-    WriteAverage(file, t.non_passthru_dupes, day_count,
-                 " total average dupes processed per day.");
-    return;
-  }
-  WriteAllCounts(file, t);
-  const Line kAverages[] = {
-      {t.messages_total, " total average messages processed per day."},
-      {t.passthru_messages,
-       " average messages processed per day in passthru areas."},
-      {t.non_passthru_messages,
-       " average messages processed per day in non-passthru areas."},
-      {t.dupes_total, " total average dupes processed per day."},
-      {t.passthru_dupes, " average dupes processed per day in passthru areas."},
-      {t.non_passthru_dupes,
-       " average dupes processed per day in non-passthru areas."},
-  };
-  for (const Line& line : kAverages) {
-    WriteAverage(file, line.number, day_count, line.label);
+  for (const TotalsLine& line :
+       TotalsLines(totals, true, day_count, no_passthru)) {
+    WriteNumberLine(file, line);
   }
 }
 

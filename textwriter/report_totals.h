@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/calendar.h"
 #include "textwriter/report_file.h"
@@ -38,6 +40,26 @@ double PerDay(std::int32_t sum, std::int32_t day_count);
 
 // A per-day value as the bulletins print it: two decimals, no padding.
 std::string PerDayText(std::int32_t sum, std::int32_t day_count);
+
+// A line of the block that closes a bulletin: the number as printed, its
+// label (which starts with a blank), and whether the number stands at the
+// left of its field.
+struct TotalsLine {
+  std::string number;
+  std::string_view label;
+  bool left = false;
+};
+
+// The lines of the block: for the short periods the counts, for the long
+// ones the counts and the per-day averages; with no_passthru only those of
+// the non-passthru areas, in the short form.
+std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
+                                    bool long_period, std::int32_t day_count,
+                                    bool no_passthru);
+
+// The words that head the block, before its date: "Totals for " for the
+// short periods, "Totals since " for the long ones.
+std::string_view TotalsHeading(bool long_period);
 
 // The block that closes a Daily, Yesterday or Last-run bulletin: headed by
 // the period's start date, no averages. With no_passthru the short form of

@@ -8,6 +8,9 @@
 #include "common/replacement.h"
 #include "textwriter/area_report.h"
 #include "textwriter/group_tables.h"
+#include "textwriter/html_index.h"
+#include "textwriter/html_report.h"
+#include "textwriter/json_report.h"
 #include "textwriter/report_encoding.h"
 #include "textwriter/report_totals.h"
 
@@ -17,7 +20,8 @@ namespace {
 constexpr std::string_view kReportDown = "\xFE TORV Down.";
 
 // The words of the announcing line, by flavour and by period code.
-constexpr std::string_view kFlavourWords[] = {"", "Ansi", "Avatar", "ASCII"};
+constexpr std::string_view kFlavourWords[] = {
+    "", "Ansi", "Avatar", "ASCII", "UTF-8 Ansi", "HTML", "JSON"};
 constexpr std::string_view kPeriodWords[] = {
     "",       "Total",   "Daily", "Monthly", "Weekly", "Yesterday's Daily",
     "Yearly", "Last Run"};
@@ -31,6 +35,17 @@ std::string ScratchLeaf(const std::string& name) {
 
 }  // namespace
 
+std::string_view PeriodWord(ReportPeriod period) {
+  return kPeriodWords[static_cast<std::size_t>(period)];
+}
+
+PeriodDates DatesOf(ReportPeriod period, const Statistics& stats,
+                    Clock& clock) {
+  const DayNumber today = Today(clock);
+  const DayNumber start = stats.header.StartDate(period);
+  return PeriodDates{start, today, PeriodDayCount(start, today)};
+}
+
 std::string CreatingText(ReportPeriod period, OutputFlavour flavour) {
   return "Creating " +
          std::string(kPeriodWords[static_cast<std::size_t>(period)]) + " " +
@@ -41,9 +56,8 @@ std::string CreatingText(ReportPeriod period, OutputFlavour flavour) {
 void WriteBulletin(ReportFile& file, ReportPeriod period,
                    const BulletinSource& source, Clock& clock) {
   const ProgramConfig& config = source.config;
-  const DayNumber today = Today(clock);
-  const DayNumber start_date = source.stats.header.StartDate(period);
-  const std::uint16_t day_count = PeriodDayCount(start_date, today);
+  const auto [start_date, today, day_count] =
+      DatesOf(period, source.stats, clock);
   if (file.paging().clear_screen) {
     file.Write(ClearScreenCode(file.flavour()));
   }
@@ -74,27 +88,78 @@ void WriteBulletin(ReportFile& file, ReportPeriod period,
   file.Write(ResetCode(file.flavour()));
 }
 
+const std::string& ReportJob::FileName(const ProgramConfig& config) const {
+  return index ? config.html_index_file
+               : config.report_files.Get(period, flavour);
+}
+
+std::string ReportJob::Announcement() const {
+  return index ? "Creating HTML Index " : CreatingText(period, flavour);
+}
+
+WrittenReport WriteScratch(const ReportJob& job, const BulletinSource& source,
+                           FileSystem& files, Clock& clock) {
+  const std::string& name = job.FileName(source.config);
+  WrittenReport written;
+  written.file = std::make_unique<Replacement>(files, name, ScratchLeaf(name));
+  written.created = written.file->Create();
+  if (!written.created.ok()) {
+    written.file.reset();
+    return written;
+  }
+  Replacement& out = *written.file;
+  if (job.index) {
+    WriteHtmlIndex(out, source.config, source.program_title, clock);
+  } else if (job.flavour == kFlavourHtml) {
+    WriteHtmlReport(out, job.period, source, clock);
+  } else if (job.flavour == kFlavourJson) {
+    WriteJsonReport(out, job.period, source, clock);
+  } else {
+    OutputFlavour encoding = job.flavour;
+    if (job.flavour == kFlavourUtf8Ansi) {
+      // The ANSI bulletin, its bytes from 0x80 on turned into UTF-8.
+      out.SetTransform(&AppendCp437AsUtf8);
+      encoding = kFlavourAnsi;
+    }
+    ReportFile file(std::move(written.file), encoding, PagingOf(source.config));
+    WriteBulletin(file, job.period, source, clock);
+    written.file = file.Close();
+    return written;
+  }
+  // A report is written again by the next run, so it is not waited for on
+  // the disk.
+  out.Finish(Durability::kWritten);
+  return written;
+}
+
+void AnnounceReport(const ReportJob& job, const ProgramConfig& config,
+                    const StopContext& stop) {
+  const std::string announcement = job.Announcement() + job.FileName(config);
+  stop.console.WriteLine(std::string(kBullet) + announcement);
+  stop.log.LogLine(announcement);
+}
+
+void PutInPlace(const ReportJob& job, WrittenReport written,
+                const ProgramConfig& config, Signals& signals,
+                const StopContext& stop) {
+  const std::string& name = job.FileName(config);
+  if (!written.created.ok()) {
+    StopRun(stop, "Error Writing " + name, kReportDown, written.created.code());
+  }
+  StopIfSignalled(signals);
+  written.file->Commit(Durability::kWritten);
+}
+
 void WriteReport(ReportPeriod period, OutputFlavour flavour,
                  const BulletinSource& source, Platform& platform,
                  const StopContext& stop) {
   if (period < kPeriodTotal || period > kPeriodLastRun) {
     return;
   }
-  const std::string& name = source.config.report_files.Get(period, flavour);
-  const std::string creating = CreatingText(period, flavour);
-  stop.console.WriteLine(std::string(kBullet) + creating + name);
-  stop.log.LogLine(creating + name);
-
-  auto out =
-      std::make_unique<Replacement>(platform.files, name, ScratchLeaf(name));
-  const Status created = out->Create();
-  if (!created.ok()) {
-    StopRun(stop, "Error Writing " + name, kReportDown, created.code());
-  }
-  ReportFile file(std::move(out), flavour, PagingOf(source.config));
-  WriteBulletin(file, period, source, platform.clock);
-  StopIfSignalled(platform.signals);
-  file.Finish();
+  const ReportJob job{period, flavour, false};
+  AnnounceReport(job, source.config, stop);
+  PutInPlace(job, WriteScratch(job, source, platform.files, platform.clock),
+             source.config, platform.signals, stop);
 }
 
 }  // namespace torv

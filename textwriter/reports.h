@@ -3,13 +3,19 @@
 #ifndef TORV_TEXTWRITER_REPORTS_H_
 #define TORV_TEXTWRITER_REPORTS_H_
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "common/calendar.h"
 #include "common/config.h"
-#include "common/gecho_setup.h"
+#include "common/groups.h"
 #include "common/periods.h"
 #include "common/platform.h"
 #include "common/program.h"
+#include "common/replacement.h"
+#include "common/status.h"
 #include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/report_file.h"
@@ -30,16 +36,62 @@ struct BulletinSource {
 // without the file name.
 std::string CreatingText(ReportPeriod period, OutputFlavour flavour);
 
+// The period's word in that line ("Total", "Yesterday's Daily").
+std::string_view PeriodWord(ReportPeriod period);
+
+// The dates of a period's report, as its bulletin shows them.
+struct PeriodDates {
+  DayNumber start;  // the header's StartDate of the period
+  DayNumber today;
+  std::uint16_t day_count;  // PeriodDayCount(start, today)
+};
+PeriodDates DatesOf(ReportPeriod period, const Statistics& stats, Clock& clock);
+
 // Writes the body of the bulletin of the period into an open file: the
 // area listing, the group table, the totals, the prompt and the reset code.
 void WriteBulletin(ReportFile& file, ReportPeriod period,
                    const BulletinSource& source, Clock& clock);
 
-// Announces the bulletin of the period in the flavour on the console and in
-// the log, writes it beside its configured file and puts it in place.
-// Periods outside 1 to 7 write nothing. A file that cannot be created
-// (a missing folder, a read-only bulletin, a name the host refuses) ends
-// the run with "■ Error Writing" and the stop sequence.
+// One report of a run: a period in a flavour, or the index page.
+struct ReportJob {
+  ReportPeriod period = kPeriodTotal;
+  OutputFlavour flavour = kFlavourAnsi;
+  bool index = false;  // HTML_INDEX_FILE; period and flavour unused
+
+  // The file the configuration names for it.
+  const std::string& FileName(const ProgramConfig& config) const;
+  // The line that announces it, without the file name.
+  std::string Announcement() const;
+};
+
+// A report written in full beside its file, not yet in its place; or the
+// failure to create the file beside it.
+struct WrittenReport {
+  std::unique_ptr<Replacement> file;  // finished; deleted unless committed
+  Status created;
+};
+
+// Writes the report into a scratch file beside its file and finishes it.
+// A failed write throws IoFailure (the scratch file is removed).
+WrittenReport WriteScratch(const ReportJob& job, const BulletinSource& source,
+                           FileSystem& files, Clock& clock);
+
+// Announces the report on the console and in the log.
+void AnnounceReport(const ReportJob& job, const ProgramConfig& config,
+                    const StopContext& stop);
+
+// Puts the written report in its place; a report whose file could not be
+// created
+// (a missing folder, a read-only bulletin, a folder in its place, a name
+// the host refuses) ends the run with "■ Error Writing" and the stop
+// sequence. A signal that came meanwhile ends the run before the report
+// is put in place.
+void PutInPlace(const ReportJob& job, WrittenReport written,
+                const ProgramConfig& config, Signals& signals,
+                const StopContext& stop);
+
+// AnnounceReport, WriteScratch and PutInPlace, one after the other.
+// Periods outside 1 to 7 write nothing.
 void WriteReport(ReportPeriod period, OutputFlavour flavour,
                  const BulletinSource& source, Platform& platform,
                  const StopContext& stop);

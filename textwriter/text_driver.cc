@@ -1,6 +1,8 @@
 // The run of the report writer.
 #include "textwriter/text_driver.h"
 
+#include <vector>
+
 #include "common/activity_log.h"
 #include "common/cp437.h"
 #include "textwriter/area_report.h"
@@ -24,26 +26,33 @@ const ProgramIdentity& TextWriterIdentity() {
 
 namespace {
 
-struct DispatchRow {
-  ReportPeriod period;
-  OutputFlavour flavour;
-};
-
-// The order in which the reports are written. The Last-run reports come as
-// ASCII, ANSI, Avatar, unlike all the others.
-constexpr DispatchRow kDispatchTable[] = {
-    {kPeriodTotal, kFlavourAnsi},      {kPeriodTotal, kFlavourAvatar},
-    {kPeriodTotal, kFlavourAscii},     {kPeriodDaily, kFlavourAnsi},
-    {kPeriodDaily, kFlavourAvatar},    {kPeriodDaily, kFlavourAscii},
-    {kPeriodMonthly, kFlavourAnsi},    {kPeriodMonthly, kFlavourAvatar},
-    {kPeriodMonthly, kFlavourAscii},   {kPeriodWeekly, kFlavourAnsi},
-    {kPeriodWeekly, kFlavourAvatar},   {kPeriodWeekly, kFlavourAscii},
-    {kPeriodYesterday, kFlavourAnsi},  {kPeriodYesterday, kFlavourAvatar},
-    {kPeriodYesterday, kFlavourAscii}, {kPeriodYearly, kFlavourAnsi},
-    {kPeriodYearly, kFlavourAvatar},   {kPeriodYearly, kFlavourAscii},
-    {kPeriodLastRun, kFlavourAscii},   {kPeriodLastRun, kFlavourAnsi},
-    {kPeriodLastRun, kFlavourAvatar},
-};
+// The order in which the reports are written: the 21 bulletins, the
+// Last-run ones as ASCII, ANSI, Avatar, unlike all the others; then period
+// by period the UTF-8 bulletin, the web page and the JSON document; the
+// index page last.
+std::vector<ReportJob> ReportOrder() {
+  std::vector<ReportJob> jobs = {
+      {kPeriodTotal, kFlavourAnsi},      {kPeriodTotal, kFlavourAvatar},
+      {kPeriodTotal, kFlavourAscii},     {kPeriodDaily, kFlavourAnsi},
+      {kPeriodDaily, kFlavourAvatar},    {kPeriodDaily, kFlavourAscii},
+      {kPeriodMonthly, kFlavourAnsi},    {kPeriodMonthly, kFlavourAvatar},
+      {kPeriodMonthly, kFlavourAscii},   {kPeriodWeekly, kFlavourAnsi},
+      {kPeriodWeekly, kFlavourAvatar},   {kPeriodWeekly, kFlavourAscii},
+      {kPeriodYesterday, kFlavourAnsi},  {kPeriodYesterday, kFlavourAvatar},
+      {kPeriodYesterday, kFlavourAscii}, {kPeriodYearly, kFlavourAnsi},
+      {kPeriodYearly, kFlavourAvatar},   {kPeriodYearly, kFlavourAscii},
+      {kPeriodLastRun, kFlavourAscii},   {kPeriodLastRun, kFlavourAnsi},
+      {kPeriodLastRun, kFlavourAvatar},
+  };
+  for (ReportPeriod period : kAllPeriods) {
+    for (OutputFlavour flavour :
+         {kFlavourUtf8Ansi, kFlavourHtml, kFlavourJson}) {
+      jobs.push_back({period, flavour});
+    }
+  }
+  jobs.push_back({kPeriodTotal, kFlavourHtml, true});
+  return jobs;
+}
 
 int Run(const std::vector<std::string>& args, Platform& platform) {
   const ProgramIdentity& identity = TextWriterIdentity();
@@ -92,12 +101,14 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     RowNumbers numbers;
     const BulletinSource source{stats, run.config, group_names, identity.title,
                                 &numbers};
-    for (const DispatchRow& row : kDispatchTable) {
-      if (run.config.report_files.Get(row.period, row.flavour).empty()) {
+    for (const ReportJob& job : ReportOrder()) {
+      if (job.FileName(run.config).empty()) {
         continue;
       }
       StopIfSignalled(platform.signals);
-      WriteReport(row.period, row.flavour, source, platform, stop);
+      AnnounceReport(job, run.config, stop);
+      PutInPlace(job, WriteScratch(job, source, platform.files, platform.clock),
+                 run.config, platform.signals, stop);
     }
   }
 

@@ -151,7 +151,8 @@ TEST(ApplyConfigLineTest, DirectoriesEndInOneSeparator) {
 TEST(ApplyConfigLineTest, EachReportKeyFillsItsOwnSlot) {
   const char* const kPeriods[] = {"TOTAL",     "TODAY",  "MONTHLY", "WEEKLY",
                                   "YESTERDAY", "YEARLY", "LAST_RUN"};
-  const char* const kFlavours[] = {"ANSI", "AVATAR", "ASCII"};
+  const char* const kFlavours[] = {"ANSI", "AVATAR", "ASCII",
+                                   "UTF8", "HTML",   "JSON"};
   for (int period = 1; period <= kPeriodCount; ++period) {
     for (int flavour = 1; flavour <= kFlavourCount; ++flavour) {
       std::string key = std::string(kPeriods[period - 1]) + "_" +

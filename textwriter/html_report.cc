@@ -1,0 +1,392 @@
+// The web page of a period.
+#include "textwriter/html_report.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/calendar.h"
+#include "common/text_format.h"
+#include "textwriter/area_report.h"
+#include "textwriter/group_tables.h"
+#include "textwriter/report_layout.h"
+#include "textwriter/report_totals.h"
+#include "textwriter/web_text.h"
+
+namespace torv {
+
+// The bulletins' colours by what they mark: light red the area numbers,
+// cyan the group letters, rules and labels, light green the echotags,
+// light magenta the numbers of the tables, yellow the title and the totals,
+// light cyan the column headings, white the text of the boxes.
+const char kPageStyle[] =
+    ":root{color-scheme:dark}"
+    "body{margin:0;padding:1rem;background:#000;color:#aaa;"
+    "font:16px/1.4 system-ui,sans-serif}"
+    "header{border:2px solid #0aa;color:#fff;padding:.5rem 1rem;"
+    "max-width:46rem}"
+    "header p{margin:.2rem 0}"
+    ".program{color:#ff5}"
+    "h1{font-size:1.3rem;margin:.3rem 0;color:#fff}"
+    ".scroll{overflow-x:auto;margin:1.5rem 0}"
+    "table{border-collapse:collapse}"
+    "caption{text-align:left;color:#fff;font-weight:bold;padding:.3rem 0}"
+    "th,td{padding:.15rem .7rem;text-align:left;white-space:nowrap}"
+    "thead th,thead .num{color:#5ff;border-bottom:3px double #0aa}"
+    "tbody th{font-weight:normal}"
+    ".area{color:#f55}.group{color:#0aa}.tag{color:#5f5}"
+    ".num{color:#f5f;text-align:right;"
+    "font-family:ui-monospace,Menlo,Consolas,monospace;"
+    "font-variant-numeric:tabular-nums}"
+    ".totals caption{color:#f55}.totals .num{color:#ff5}"
+    ".totals th{color:#0aa}"
+    ".none{color:#aaa;font-style:italic}"
+    "figure{margin:1.5rem 0;max-width:46rem}"
+    "figure svg{width:100%;height:auto}"
+    "svg text{font:12px ui-monospace,Menlo,Consolas,monospace;fill:#aaa}"
+    "svg .chart-title{font:bold 14px system-ui,sans-serif;fill:#fff}"
+    "svg .label{fill:#5f5}svg .value{fill:#f5f}.bar{fill:#f5f}"
+    "@media print{:root{color-scheme:light}"
+    "body{background:#fff;color:#000;padding:0}"
+    "header{border-color:#000}"
+    "*{color:#000!important}"
+    ".scroll{overflow:visible}"
+    "thead th{border-color:#000}"
+    "svg text,svg .label,svg .value,svg .chart-title{fill:#000}"
+    ".bar{fill:#777}}";
+
+namespace {
+
+// Gathers the page and hands it to the file in pieces.
+class Page {
+ public:
+  static constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+  explicit Page(Replacement& out) : out_(out) { text_.reserve(kPiece * 2); }
+
+  Page& Raw(std::string_view s) {
+    text_ += s;
+    return *this;
+  }
+  // Code page 437 text, escaped.
+  Page& Text(std::string_view cp437) {
+    AppendHtmlText(cp437, &text_);
+    return *this;
+  }
+  Page& Number(std::int64_t n) {
+    text_ += std::to_string(n);
+    return *this;
+  }
+  // Hands what is gathered to the file when enough has come together.
+  void Flush(bool all = false) {
+    if (all || text_.size() >= kPiece) {
+      out_.Write(text_);
+      text_.clear();
+    }
+  }
+
+ private:
+  Replacement& out_;
+  std::string text_;
+};
+
+// An area of the chart.
+struct Busy {
+  std::size_t index;
+  std::int32_t messages;
+};
+
+class HtmlReport {
+ public:
+  HtmlReport(Replacement& out, ReportPeriod period,
+             const BulletinSource& source, Clock& clock)
+      : page_(out),
+        period_(period),
+        source_(source),
+        config_(source.config),
+        clock_(clock),
+        long_(IsLongPeriod(period)),
+        dates_(DatesOf(period, source.stats, clock)),
+        listing_{period,           dates_.start,       dates_.today,
+                 dates_.day_count, source.stats.areas, nullptr},
+        settings_(ListingSettingsOf(source.config)) {}
+
+  void Write() {
+    WriteHead();
+    WriteChart();
+    WriteAreaTable(false);
+    if (HasPassthruSection(settings_)) {
+      WriteAreaTable(true);
+    }
+    WriteGroupTable();
+    WriteTotals();
+    page_.Raw("</main>\n</body>\n</html>\n");
+    page_.Flush(true);
+  }
+
+ private:
+  void WriteHead() {
+    page_.Raw(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+        "<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, "
+        "initial-scale=1\">\n<title>");
+    page_.Text(config_.bbs_name).Raw(": ").Text(PeriodWord(period_));
+    page_.Raw(" Echomail Statistics</title>\n<style>");
+    page_.Raw(kPageStyle).Raw("</style>\n</head>\n<body>\n<header>\n");
+    page_.Raw("<p class=\"program\">").Text(source_.program_title);
+    page_.Raw("</p>\n<h1>").Text(PeriodWord(period_));
+    page_.Raw(" Echomail Statistics for: ").Text(config_.bbs_name);
+    page_.Raw("</h1>\n<p>");
+    page_.Text(MomentText(clock_, "www nnn dd, yyyy").substr(1));
+    page_.Raw("</p>\n");
+    if (long_) {
+      page_.Raw("<p>from ")
+          .Text(FormatDate("nnn dd, yyyy", dates_.start))
+          .Raw(" to ")
+          .Text(FormatDate("nnn dd, yyyy", dates_.today))
+          .Raw(" - ")
+          .Number(dates_.day_count)
+          .Raw(" days total</p>\n");
+    }
+    page_.Raw("</header>\n<main>\n");
+  }
+
+  // The busiest areas of the tables, most messages first; equal ones in
+  // the order of the tables.
+  std::vector<Busy> BusiestAreas() const {
+    std::vector<Busy> busiest;
+    const auto period = static_cast<std::size_t>(period_);
+    auto consider = [&](std::size_t index, bool /*passthru_class*/) {
+      const std::int32_t messages = listing_.areas[index].messages[period];
+      if (messages <= 0) {
+        return;
+      }
+      if (busiest.size() == kChartAreas &&
+          messages <= busiest.back().messages) {
+        return;
+      }
+      const auto at = std::upper_bound(
+          busiest.begin(), busiest.end(), messages,
+          [](std::int32_t m, const Busy& b) { return m > b.messages; });
+      busiest.insert(at, Busy{index, messages});
+      if (busiest.size() > kChartAreas) {
+        busiest.pop_back();
+      }
+    };
+    ForEachListedArea(listing_, settings_, false, consider);
+    if (HasPassthruSection(settings_)) {
+      ForEachListedArea(listing_, settings_, true, consider);
+    }
+    return busiest;
+  }
+
+  void WriteChart() {
+    const std::vector<Busy> busiest = BusiestAreas();
+    if (busiest.empty()) {
+      page_.Raw("<p class=\"none\">No echomail in this period.</p>\n");
+      return;
+    }
+    constexpr int kRow = 20;
+    constexpr int kTop = 28;
+    constexpr int kBarStart = 270;
+    constexpr int kBarMax = 300;
+    const int height = kTop + kRow * static_cast<int>(busiest.size()) + 4;
+    const double most = busiest.front().messages;
+    page_.Raw("<figure>\n<svg viewBox=\"0 0 640 ")
+        .Number(height)
+        .Raw("\" role=\"img\" aria-label=\"The busiest areas by messages\">\n")
+        .Raw("<title>The busiest areas by messages: ")
+        .Text(PeriodWord(period_))
+        .Raw(
+            "</title>\n<text class=\"chart-title\" x=\"0\" y=\"16\">"
+            "The busiest areas by messages</text>\n");
+    int y = kTop;
+    for (const Busy& busy : busiest) {
+      const ListedArea& area = listing_.areas[busy.index];
+      const int width =
+          std::max(1, static_cast<int>(busy.messages / most * kBarMax + 0.5));
+      page_.Raw("<text class=\"label\" x=\"")
+          .Number(kBarStart - 6)
+          .Raw("\" y=\"")
+          .Number(y + 13)
+          .Raw("\" text-anchor=\"end\">")
+          .Text(area.EchoTag())
+          .Raw("</text><rect class=\"bar\" x=\"")
+          .Number(kBarStart)
+          .Raw("\" y=\"")
+          .Number(y + 2)
+          .Raw("\" width=\"")
+          .Number(width)
+          .Raw("\" height=\"14\"/><text class=\"value\" x=\"")
+          .Number(kBarStart + width + 6)
+          .Raw("\" y=\"")
+          .Number(y + 13)
+          .Raw("\">")
+          .Number(busy.messages)
+          .Raw("</text>\n");
+      y += kRow;
+    }
+    page_.Raw("</svg>\n</figure>\n");
+  }
+
+  // The head of a table: its caption and column headings.
+  void TableHead(std::string_view table_class, std::string_view caption,
+                 std::initializer_list<std::string_view> columns,
+                 std::size_t first_number) {
+    page_.Raw("<div class=\"scroll\">\n<table class=\"")
+        .Raw(table_class)
+        .Raw("\">\n<caption>")
+        .Text(caption)
+        .Text(config_.bbs_name)
+        .Raw("</caption>\n<thead><tr>");
+    std::size_t column = 0;
+    for (std::string_view heading : columns) {
+      page_
+          .Raw(column++ >= first_number ? "<th scope=\"col\" class=\"num\">"
+                                        : "<th scope=\"col\">")
+          .Raw(heading)
+          .Raw("</th>");
+    }
+    page_.Raw("</tr></thead>\n<tbody>\n");
+  }
+
+  void NoRows(int columns, std::string_view text) {
+    page_.Raw("<tr><td colspan=\"")
+        .Number(columns)
+        .Raw("\" class=\"none\">")
+        .Raw(text)
+        .Raw("</td></tr>\n");
+  }
+
+  void NumberCell(std::int32_t n) {
+    page_.Raw("<td class=\"num\">").Number(n).Raw("</td>");
+  }
+  void PerDayCell(std::int32_t sum) {
+    page_.Raw("<td class=\"num\">")
+        .Raw(PerDayText(sum, dates_.day_count))
+        .Raw("</td>");
+  }
+
+  void WriteAreaTable(bool passthru_section) {
+    const int columns = long_ ? 7 : 5;
+    TableHead(
+        "areas",
+        passthru_section ? PassthruSectionTitle(period_)
+                         : FirstSectionTitle(period_, settings_.one_report),
+        long_ ? std::initializer_list<std::string_view>{"Area#", "Group",
+                                                        "Description (Echotag)",
+                                                        "Messages", "Dupes",
+                                                        "Msgs/Day", "Dupes/Day"}
+              : std::initializer_list<std::string_view>{"Area#", "Group",
+                                                        "Description (Echotag)",
+                                                        "Messages", "Dupes"},
+        3);
+    const auto period = static_cast<std::size_t>(period_);
+    bool any = false;
+    ForEachListedArea(listing_, settings_, passthru_section,
+                      [&](std::size_t index, bool passthru_class) {
+                        const ListedArea& area = listing_.areas[index];
+                        const std::int32_t messages = area.messages[period];
+                        const std::int32_t dupes = area.dupes[period];
+                        totals_.CountRow(passthru_class, messages, dupes);
+                        any = true;
+                        page_.Raw("<tr><td class=\"area\">");
+                        if (passthru_class) {
+                          page_.Raw("N/A");
+                        } else {
+                          page_.Number(area.area_number);
+                        }
+                        page_.Raw("</td><td class=\"group\">")
+                            .Text(std::string_view(&area.group, 1))
+                            .Raw("</td><th scope=\"row\" class=\"tag\">")
+                            .Text(area.EchoTag())
+                            .Raw("</th>");
+                        NumberCell(messages);
+                        NumberCell(dupes);
+                        if (long_) {
+                          PerDayCell(messages);
+                          PerDayCell(dupes);
+                        }
+                        page_.Raw("</tr>\n");
+                        page_.Flush();
+                      });
+    if (!any) {
+      NoRows(columns, "No areas listed.");
+    }
+    page_.Raw("</tbody>\n</table>\n</div>\n");
+  }
+
+  void WriteGroupTable() {
+    const GroupTableInput groups{source_.stats.group_totals,
+                                 config_.group_flags, source_.group_names,
+                                 config_.bbs_name};
+    TableHead(
+        "groups", GroupTableTitle(period_),
+        long_ ? std::initializer_list<std::string_view>{"Group", "Description",
+                                                        "Messages", "Dupes",
+                                                        "Msgs/Day", "Dupes/Day"}
+              : std::initializer_list<std::string_view>{"Group", "Description",
+                                                        "Messages", "Dupes"},
+        2);
+    bool any = false;
+    ForEachListedGroup(
+        groups, period_,
+        [&](char letter, const std::string& name, const GroupSums& sums) {
+          any = true;
+          page_.Raw("<tr><td class=\"group\">")
+              .Text(std::string_view(&letter, 1))
+              .Raw("</td><th scope=\"row\">")
+              .Text(name)
+              .Raw("</th>");
+          NumberCell(sums.messages);
+          NumberCell(sums.dupes);
+          if (long_) {
+            PerDayCell(sums.messages);
+            PerDayCell(sums.dupes);
+          }
+          page_.Raw("</tr>\n");
+        });
+    if (!any) {
+      NoRows(long_ ? 6 : 4, "No group has mail.");
+    }
+    page_.Raw("</tbody>\n</table>\n</div>\n");
+  }
+
+  void WriteTotals() {
+    page_.Raw("<div class=\"scroll\">\n<table class=\"totals\">\n<caption>")
+        .Raw(TotalsHeading(long_))
+        .Text(FormatDate("www nnn dd, yyyy", dates_.start))
+        .Raw("</caption>\n<tbody>\n");
+    for (const TotalsLine& line :
+         TotalsLines(totals_, long_, dates_.day_count, config_.no_passthru)) {
+      page_.Raw("<tr><td class=\"num\">")
+          .Raw(line.number)
+          .Raw("</td><th scope=\"row\">")
+          .Raw(line.label.substr(1))
+          .Raw("</th></tr>\n");
+    }
+    page_.Raw("</tbody>\n</table>\n</div>\n");
+  }
+
+  Page page_;
+  const ReportPeriod period_;
+  const BulletinSource& source_;
+  const ProgramConfig& config_;
+  Clock& clock_;
+  const bool long_;
+  const PeriodDates dates_;
+  const AreaListing listing_;
+  const ListingSettings settings_;
+  ReportTotals totals_;
+};
+
+}  // namespace
+
+void WriteHtmlReport(Replacement& out, ReportPeriod period,
+                     const BulletinSource& source, Clock& clock) {
+  HtmlReport(out, period, source, clock).Write();
+}
+
+}  // namespace torv

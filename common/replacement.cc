@@ -1,7 +1,6 @@
 // A file replaced whole through a scratch file beside it.
 #include "common/replacement.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace torv {
@@ -39,35 +38,15 @@ Status Replacement::Create() {
   return status;
 }
 
-void Replacement::WriteOut() {
-  if (size_ == 0) {
-    return;
-  }
-  const std::string_view gathered(buffer_.get(), size_);
-  if (transform_ != nullptr) {
-    transformed_.clear();
-    transform_(gathered, &transformed_);
-    Check(file_->Write(transformed_));
-  } else {
-    Check(file_->Write(gathered));
-  }
-  size_ = 0;
-}
+void Replacement::Take(std::string_view piece) { Check(file_->Write(piece)); }
 
-void Replacement::MakeRoom(std::size_t n) {
-  if (size_ >= kWriteSize || size_ + n > capacity_) {
-    WriteOut();
-  }
-  if (n > capacity_ || capacity_ == 0) {
-    // The buffer is made once, big enough for a full piece and the room
-    // asked for behind it.
-    capacity_ = std::max(capacity_, kWriteSize + std::max(n, kWriteSize / 16));
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
-  }
+void Replacement::WriteThrough(std::string_view bytes) {
+  HandOn();
+  Take(bytes);
 }
 
 void Replacement::Finish(Durability durability) {
-  WriteOut();
+  HandOn();
   if (durability == Durability::kSynced) {
     Check(file_->Sync());
   }

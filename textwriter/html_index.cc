@@ -89,7 +89,7 @@ std::string RelativeLink(std::string_view from, std::string_view to) {
   return link;
 }
 
-void WriteHtmlIndex(Replacement& out, const ProgramConfig& config,
+void WriteHtmlIndex(ByteSink& out, const ProgramConfig& config,
                     std::string_view program_title, Clock& clock) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"

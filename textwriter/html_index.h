@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "common/config.h"
 #include "common/platform.h"
-#include "common/replacement.h"
 
 namespace torv {
 
@@ -21,7 +21,7 @@ namespace torv {
 std::string RelativeLink(std::string_view from, std::string_view to);
 
 // Writes the index page into `out`.
-void WriteHtmlIndex(Replacement& out, const ProgramConfig& config,
+void WriteHtmlIndex(ByteSink& out, const ProgramConfig& config,
                     std::string_view program_title, Clock& clock);
 
 }  // namespace torv

@@ -63,7 +63,7 @@ class Page {
  public:
   static constexpr std::size_t kPiece = std::size_t{64} << 10;
 
-  explicit Page(Replacement& out) : out_(out) { text_.reserve(kPiece * 2); }
+  explicit Page(ByteSink& out) : out_(out) { text_.reserve(kPiece * 2); }
 
   Page& Raw(std::string_view s) {
     text_ += s;
@@ -87,7 +87,7 @@ class Page {
   }
 
  private:
-  Replacement& out_;
+  ByteSink& out_;
   std::string text_;
 };
 
@@ -99,8 +99,8 @@ struct Busy {
 
 class HtmlReport {
  public:
-  HtmlReport(Replacement& out, ReportPeriod period,
-             const BulletinSource& source, Clock& clock)
+  HtmlReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
+             Clock& clock)
       : page_(out),
         period_(period),
         source_(source),
@@ -384,7 +384,7 @@ class HtmlReport {
 
 }  // namespace
 
-void WriteHtmlReport(Replacement& out, ReportPeriod period,
+void WriteHtmlReport(ByteSink& out, ReportPeriod period,
                      const BulletinSource& source, Clock& clock) {
   HtmlReport(out, period, source, clock).Write();
 }

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 
+#include "common/byte_sink.h"
 #include "common/periods.h"
 #include "common/platform.h"
-#include "common/replacement.h"
 #include "textwriter/reports.h"
 
 namespace torv {
@@ -19,7 +19,7 @@ namespace torv {
 inline constexpr std::size_t kChartAreas = 20;
 
 // Writes the page of the period into `out`.
-void WriteHtmlReport(Replacement& out, ReportPeriod period,
+void WriteHtmlReport(ByteSink& out, ReportPeriod period,
                      const BulletinSource& source, Clock& clock);
 
 // The style sheet every page carries.

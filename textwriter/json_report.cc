@@ -61,8 +61,8 @@ std::string_view TotalsKey(std::string_view label) {
 
 class JsonReport {
  public:
-  JsonReport(Replacement& out, ReportPeriod period,
-             const BulletinSource& source, Clock& clock)
+  JsonReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
+             Clock& clock)
       : out_(out),
         period_(period),
         source_(source),
@@ -185,7 +185,7 @@ class JsonReport {
     }
   }
 
-  Replacement& out_;
+  ByteSink& out_;
   const ReportPeriod period_;
   const BulletinSource& source_;
   const ProgramConfig& config_;
@@ -208,7 +208,7 @@ std::string_view PeriodName(ReportPeriod period) {
   return kNames[static_cast<std::size_t>(period)];
 }
 
-void WriteJsonReport(Replacement& out, ReportPeriod period,
+void WriteJsonReport(ByteSink& out, ReportPeriod period,
                      const BulletinSource& source, Clock& clock) {
   JsonReport(out, period, source, clock).Write();
 }

@@ -21,9 +21,9 @@
 
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "common/periods.h"
 #include "common/platform.h"
-#include "common/replacement.h"
 #include "textwriter/reports.h"
 
 namespace torv {
@@ -32,7 +32,7 @@ namespace torv {
 std::string_view PeriodName(ReportPeriod period);
 
 // Writes the document of the period into `out`.
-void WriteJsonReport(Replacement& out, ReportPeriod period,
+void WriteJsonReport(ByteSink& out, ReportPeriod period,
                      const BulletinSource& source, Clock& clock);
 
 }  // namespace torv

@@ -19,9 +19,8 @@ Paging PagingOf(const ProgramConfig& config) {
   return paging;
 }
 
-ReportFile::ReportFile(std::unique_ptr<Replacement> out, OutputFlavour flavour,
-                       Paging paging)
-    : out_(std::move(out)),
+ReportFile::ReportFile(ByteSink& out, OutputFlavour flavour, Paging paging)
+    : out_(out),
       flavour_(flavour),
       palette_(&PaletteOf(flavour)),
       paging_(std::move(paging)),
@@ -31,21 +30,10 @@ ReportFile::ReportFile(std::unique_ptr<Replacement> out, OutputFlavour flavour,
                                             paging_.hilight_colour))) {}
 
 void ReportFile::WriteLine(std::string_view text) {
-  char* at = out_->Room(text.size() + 2);
+  char* at = out_.Room(text.size() + 2);
   at = PutText(at, text);
   PutText(at, "\r\n");
-  out_->Advance(text.size() + 2);
-}
-
-void ReportFile::Finish() {
-  // A bulletin is written again by the next run, so it is not waited for
-  // on the disk; it replaces the old one only once written out in full.
-  out_->Commit(Durability::kWritten);
-}
-
-std::unique_ptr<Replacement> ReportFile::Close() {
-  out_->Finish(Durability::kWritten);
-  return std::move(out_);
+  out_.Advance(text.size() + 2);
 }
 
 void WritePressEnterPrompt(ReportFile& file) {

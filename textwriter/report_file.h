@@ -1,7 +1,8 @@
-// The open bulletin file: lines of code page 437 text with CR LF ends in
-// one flavour, its page count, the press-enter prompt and the page break.
-// The bulletin is written beside its file and put in its place when
-// complete, so a caller reading it sees the old bulletin or the new one.
+// The bulletin being written: lines of code page 437 text with CR LF ends
+// in one flavour, its page count, the press-enter prompt and the page
+// break. Its bytes go to a ByteSink: the scratch file beside the bulletin,
+// which is put in place when complete, or the pieces that a worker thread
+// makes for the thread that writes them there.
 #ifndef TORV_TEXTWRITER_REPORT_FILE_H_
 #define TORV_TEXTWRITER_REPORT_FILE_H_
 
@@ -11,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "common/config.h"
 #include "common/periods.h"
-#include "common/replacement.h"
 #include "common/text_format.h"
 #include "textwriter/report_encoding.h"
 
@@ -36,9 +37,8 @@ class ReportFile {
   // A page holds this many lines when page pausing is on.
   static constexpr int kPageLines = 22;
 
-  // Writes through `out`, whose scratch file is created.
-  ReportFile(std::unique_ptr<Replacement> out, OutputFlavour flavour,
-             Paging paging);
+  // Writes into `out`, which must outlive it.
+  ReportFile(ByteSink& out, OutputFlavour flavour, Paging paging);
 
   OutputFlavour flavour() const { return flavour_; }
   const Paging& paging() const { return paging_; }
@@ -53,14 +53,9 @@ class ReportFile {
   }
 
   // Text without a line end.
-  void Write(std::string_view text) { out_->Write(text); }
+  void Write(std::string_view text) { out_.Write(text); }
   // Text and CR LF.
   void WriteLine(std::string_view text);
-  // Writes out what is gathered and puts the bulletin in place.
-  void Finish();
-  // Writes out what is gathered and closes the scratch file, and hands it
-  // over to be put in place later.
-  std::unique_ptr<Replacement> Close();
 
   // LineCount: the lines on the current page, for page pausing.
   int line_count() const { return line_count_; }
@@ -71,7 +66,7 @@ class ReportFile {
  private:
   friend class LineWriter;
 
-  std::unique_ptr<Replacement> out_;
+  ByteSink& out_;
   OutputFlavour flavour_;
   const Palette* palette_;
   Paging paging_;
@@ -88,7 +83,7 @@ class LineWriter {
   static constexpr std::size_t kRoom = 2048;
 
   explicit LineWriter(ReportFile& file)
-      : file_(file), start_(file.out_->Room(kRoom + kSlack)), at_(start_) {}
+      : file_(file), start_(file.out_.Room(kRoom + kSlack)), at_(start_) {}
 
   LineWriter& Text(std::string_view s) {
     at_ = PutText(at_, s);
@@ -125,7 +120,7 @@ class LineWriter {
   // Ends the line with CR LF.
   void End() {
     Text("\r\n");
-    file_.out_->Advance(static_cast<std::size_t>(at_ - start_));
+    file_.out_.Advance(static_cast<std::size_t>(at_ - start_));
   }
 
  private:

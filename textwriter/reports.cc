@@ -97,17 +97,8 @@ std::string ReportJob::Announcement() const {
   return index ? "Creating HTML Index " : CreatingText(period, flavour);
 }
 
-WrittenReport WriteScratch(const ReportJob& job, const BulletinSource& source,
-                           FileSystem& files, Clock& clock) {
-  const std::string& name = job.FileName(source.config);
-  WrittenReport written;
-  written.file = std::make_unique<Replacement>(files, name, ScratchLeaf(name));
-  written.created = written.file->Create();
-  if (!written.created.ok()) {
-    written.file.reset();
-    return written;
-  }
-  Replacement& out = *written.file;
+void MakeReport(const ReportJob& job, const BulletinSource& source,
+                ByteSink& out, Clock& clock) {
   if (job.index) {
     WriteHtmlIndex(out, source.config, source.program_title, clock);
   } else if (job.flavour == kFlavourHtml) {
@@ -121,15 +112,9 @@ WrittenReport WriteScratch(const ReportJob& job, const BulletinSource& source,
       out.SetTransform(&AppendCp437AsUtf8);
       encoding = kFlavourAnsi;
     }
-    ReportFile file(std::move(written.file), encoding, PagingOf(source.config));
+    ReportFile file(out, encoding, PagingOf(source.config));
     WriteBulletin(file, job.period, source, clock);
-    written.file = file.Close();
-    return written;
   }
-  // A report is written again by the next run, so it is not waited for on
-  // the disk.
-  out.Finish(Durability::kWritten);
-  return written;
 }
 
 void AnnounceReport(const ReportJob& job, const ProgramConfig& config,
@@ -139,15 +124,24 @@ void AnnounceReport(const ReportJob& job, const ProgramConfig& config,
   stop.log.LogLine(announcement);
 }
 
-void PutInPlace(const ReportJob& job, WrittenReport written,
-                const ProgramConfig& config, Signals& signals,
-                const StopContext& stop) {
+std::unique_ptr<Replacement> CreateReportFile(const ReportJob& job,
+                                              const ProgramConfig& config,
+                                              FileSystem& files,
+                                              const StopContext& stop) {
   const std::string& name = job.FileName(config);
-  if (!written.created.ok()) {
-    StopRun(stop, "Error Writing " + name, kReportDown, written.created.code());
+  auto file = std::make_unique<Replacement>(files, name, ScratchLeaf(name));
+  const Status created = file->Create();
+  if (!created.ok()) {
+    StopRun(stop, "Error Writing " + name, kReportDown, created.code());
   }
+  return file;
+}
+
+void PutInPlace(Replacement& file, Signals& signals) {
   StopIfSignalled(signals);
-  written.file->Commit(Durability::kWritten);
+  // A report is written again by the next run, so it is not waited for on
+  // the disk.
+  file.Commit(Durability::kWritten);
 }
 
 void WriteReport(ReportPeriod period, OutputFlavour flavour,
@@ -158,8 +152,10 @@ void WriteReport(ReportPeriod period, OutputFlavour flavour,
   }
   const ReportJob job{period, flavour, false};
   AnnounceReport(job, source.config, stop);
-  PutInPlace(job, WriteScratch(job, source, platform.files, platform.clock),
-             source.config, platform.signals, stop);
+  std::unique_ptr<Replacement> file =
+      CreateReportFile(job, source.config, platform.files, stop);
+  MakeReport(job, source, *file, platform.clock);
+  PutInPlace(*file, platform.signals);
 }
 
 }  // namespace torv

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "common/calendar.h"
 #include "common/config.h"
 #include "common/groups.h"
@@ -15,7 +16,6 @@
 #include "common/platform.h"
 #include "common/program.h"
 #include "common/replacement.h"
-#include "common/status.h"
 #include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/report_file.h"
@@ -64,34 +64,29 @@ struct ReportJob {
   std::string Announcement() const;
 };
 
-// A report written in full beside its file, not yet in its place; or the
-// failure to create the file beside it.
-struct WrittenReport {
-  std::unique_ptr<Replacement> file;  // finished; deleted unless committed
-  Status created;
-};
-
-// Writes the report into a scratch file beside its file and finishes it.
-// A failed write throws IoFailure (the scratch file is removed).
-WrittenReport WriteScratch(const ReportJob& job, const BulletinSource& source,
-                           FileSystem& files, Clock& clock);
+// Makes the bytes of the report into `out`.
+void MakeReport(const ReportJob& job, const BulletinSource& source,
+                ByteSink& out, Clock& clock);
 
 // Announces the report on the console and in the log.
 void AnnounceReport(const ReportJob& job, const ProgramConfig& config,
                     const StopContext& stop);
 
-// Puts the written report in its place; a report whose file could not be
-// created
-// (a missing folder, a read-only bulletin, a folder in its place, a name
-// the host refuses) ends the run with "■ Error Writing" and the stop
-// sequence. A signal that came meanwhile ends the run before the report
-// is put in place.
-void PutInPlace(const ReportJob& job, WrittenReport written,
-                const ProgramConfig& config, Signals& signals,
-                const StopContext& stop);
+// The scratch file beside the report's file, created. A file that cannot
+// be created (a missing folder, a read-only bulletin, a folder in its
+// place, a name the host refuses) ends the run with "■ Error Writing" and
+// the stop sequence.
+std::unique_ptr<Replacement> CreateReportFile(const ReportJob& job,
+                                              const ProgramConfig& config,
+                                              FileSystem& files,
+                                              const StopContext& stop);
 
-// AnnounceReport, WriteScratch and PutInPlace, one after the other.
-// Periods outside 1 to 7 write nothing.
+// Puts the written report in its place, unless a signal came meanwhile,
+// which ends the run first.
+void PutInPlace(Replacement& file, Signals& signals);
+
+// One report, written on this thread: announced, made into its scratch
+// file and put in place. Periods outside 1 to 7 write nothing.
 void WriteReport(ReportPeriod period, OutputFlavour flavour,
                  const BulletinSource& source, Platform& platform,
                  const StopContext& stop);

@@ -7,6 +7,7 @@
 #include "common/cp437.h"
 #include "textwriter/area_report.h"
 #include "textwriter/database.h"
+#include "textwriter/report_pipeline.h"
 #include "textwriter/reports.h"
 
 namespace torv {
@@ -54,6 +55,65 @@ std::vector<ReportJob> ReportOrder() {
   return jobs;
 }
 
+// The configured reports of the run in its order, and how they group:
+// the reports of one period of the same kind (the three code page 437
+// bulletins; the UTF-8 bulletin, the page and the JSON document) are made
+// one after the other, sharing the row numbers of the period.
+struct PlannedReports {
+  std::vector<ReportJob> jobs;
+  std::vector<std::size_t> group_sizes;
+};
+
+PlannedReports PlanReports(const ProgramConfig& config) {
+  PlannedReports plan;
+  auto group_of = [](const ReportJob& job) {
+    return job.index ? -1
+                     : job.period * 2 + (job.flavour > kCodePageFlavourCount);
+  };
+  int group = 0;
+  for (const ReportJob& job : ReportOrder()) {
+    if (job.FileName(config).empty()) {
+      continue;
+    }
+    if (plan.jobs.empty() || group_of(job) != group) {
+      plan.group_sizes.push_back(0);
+      group = group_of(job);
+    }
+    plan.jobs.push_back(job);
+    ++plan.group_sizes.back();
+  }
+  return plan;
+}
+
+// Writes the configured reports: made on every core, written, announced
+// and put in place here, one after another.
+void WriteReports(const Statistics& stats, const ProgramConfig& config,
+                  const GroupNames& group_names, std::string_view program_title,
+                  Platform& platform, const StopContext& stop) {
+  const PlannedReports plan = PlanReports(config);
+  const unsigned workers = ReportWorkers();
+  // Each worker keeps the row numbers of the period in hand.
+  std::vector<RowNumbers> numbers(workers);
+  ReportPipeline pipeline(
+      plan.group_sizes,
+      [&](std::size_t report, unsigned worker, ByteSink& sink) {
+        const BulletinSource source{stats, config, group_names, program_title,
+                                    &numbers[worker]};
+        MakeReport(plan.jobs[report], source, sink, platform.clock);
+      },
+      workers);
+  for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
+    const ReportJob& job = plan.jobs[i];
+    StopIfSignalled(platform.signals);
+    AnnounceReport(job, config, stop);
+    std::unique_ptr<Replacement> file =
+        CreateReportFile(job, config, platform.files, stop);
+    pipeline.Take(i,
+                  [&](std::string_view piece) { file->WriteThrough(piece); });
+    PutInPlace(*file, platform.signals);
+  }
+}
+
 int Run(const std::vector<std::string>& args, Platform& platform) {
   const ProgramIdentity& identity = TextWriterIdentity();
   Console& console = platform.console;
@@ -98,18 +158,8 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
 
   if (write_area) {
     MarkSelectableAreas(stats.areas, ListingSettingsOf(run.config));
-    RowNumbers numbers;
-    const BulletinSource source{stats, run.config, group_names, identity.title,
-                                &numbers};
-    for (const ReportJob& job : ReportOrder()) {
-      if (job.FileName(run.config).empty()) {
-        continue;
-      }
-      StopIfSignalled(platform.signals);
-      AnnounceReport(job, run.config, stop);
-      PutInPlace(job, WriteScratch(job, source, platform.files, platform.clock),
-                 run.config, platform.signals, stop);
-    }
+    WriteReports(stats, run.config, group_names, identity.title, platform,
+                 stop);
   }
 
   StopIfSignalled(platform.signals);

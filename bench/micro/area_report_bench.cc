@@ -57,11 +57,11 @@ void BM_AreaListing(benchmark::State& state, ReportPeriod period,
   for (auto _ : state) {
     auto out = std::make_unique<Replacement>(files, "OUT.TXT", "OUT.###");
     Check(out->Create());
-    ReportFile file(std::move(out), flavour, PagingOf(config));
+    ReportFile file(*out, flavour, PagingOf(config));
     const ReportTotals totals =
         WriteAreaListing(file, listing, settings, "TORV", clock);
     rows += totals.areas_with_mail;
-    file.Finish();
+    out->Commit(Durability::kWritten);
   }
   state.SetItemsProcessed(rows);
 }

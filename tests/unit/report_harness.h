@@ -105,9 +105,9 @@ struct ReportHarness {
     auto out =
         std::make_unique<Replacement>(report_files, "render.txt", "render.###");
     Check(out->Create());
-    ReportFile report(std::move(out), flavour, PagingOf(config));
+    ReportFile report(*out, flavour, PagingOf(config));
     write(report);
-    report.Finish();
+    out->Commit(Durability::kWritten);
     return dir.Read("render.txt");
   }
 

@@ -1,0 +1,63 @@
+// Bytes gathered in a large buffer and handed on in pieces of about 1 MiB:
+// to a file (Replacement), or from the thread that makes a report to the
+// one that writes it.
+#ifndef TORV_COMMON_BYTE_SINK_H_
+#define TORV_COMMON_BYTE_SINK_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace torv {
+
+class ByteSink {
+ public:
+  // Gathered bytes are handed on in pieces of about this size.
+  static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+  ByteSink() = default;
+  virtual ~ByteSink() = default;
+  ByteSink(const ByteSink&) = delete;
+  ByteSink& operator=(const ByteSink&) = delete;
+
+  // Room for at least n more bytes behind what is gathered: write into it,
+  // then Advance by what was written. Gathered bytes are handed on when
+  // room is asked for and the buffer is full.
+  char* Room(std::size_t n) {
+    if (size_ + n > capacity_) MakeRoom(n);
+    return buffer_.get() + size_;
+  }
+  void Advance(std::size_t written) { size_ += written; }
+  // Appends bytes.
+  void Write(std::string_view bytes) {
+    char* at = Room(bytes.size());
+    bytes.copy(at, bytes.size());
+    Advance(bytes.size());
+  }
+
+  // Turns the bytes on their way on: `transform` appends the new form of
+  // what it is given to *out. Set before anything is written.
+  using Transform = void (*)(std::string_view in, std::string* out);
+  void SetTransform(Transform transform) { transform_ = transform; }
+
+  // Hands on what is gathered.
+  void HandOn();
+
+ protected:
+  // Takes a piece of the bytes, transformed.
+  virtual void Take(std::string_view piece) = 0;
+
+ private:
+  void MakeRoom(std::size_t n);
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  Transform transform_ = nullptr;
+  std::string transformed_;
+};
+
+}  // namespace torv
+
+#endif  // TORV_COMMON_BYTE_SINK_H_

@@ -8,7 +8,8 @@
 // The configuration part sets what the bulletins show (GROUPS, EXCLUDE,
 // ONE_REPORT, NO_PASSTHRU, PAGE_PAUSING, CLEARSCREEN, the prompt and its
 // colours, BBSNAME ...); lines added behind it fix where the files lie, so
-// that every run writes all 21 bulletins.
+// that every run writes all 21 bulletins, the UTF-8 bulletins, the pages
+// and the JSON documents of the seven periods, and the index page.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -17,10 +18,12 @@
 #include <vector>
 
 #include "common/calendar.h"
+#include "common/cp437.h"
 #include "common/periods.h"
 #include "common/platform.h"
 #include "common/torv_dat.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/json_check.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"
@@ -42,9 +45,11 @@ constexpr LocalDateTime kMoments[] = {{1992, 12, 15, 15, 7, 9},
                                       {2026, 12, 1, 12, 0, 0}};
 
 struct Bulletin {
-  const char* key;
+  const char* key;  // the period's word, or the whole key of the index
   std::string file;
   torv::OutputFlavour flavour;
+  const char* flavour_key;
+  bool index = false;
 };
 
 std::vector<Bulletin> Bulletins() {
@@ -53,18 +58,21 @@ std::vector<Bulletin> Bulletins() {
   const struct {
     const char* name;
     torv::OutputFlavour flavour;
-  } kFlavours[] = {{"ANSI", torv::kFlavourAnsi},
-                   {"AVATAR", torv::kFlavourAvatar},
-                   {"ASCII", torv::kFlavourAscii}};
+  } kFlavours[] = {
+      {"ANSI", torv::kFlavourAnsi},   {"AVATAR", torv::kFlavourAvatar},
+      {"ASCII", torv::kFlavourAscii}, {"UTF8", torv::kFlavourUtf8Ansi},
+      {"HTML", torv::kFlavourHtml},   {"JSON", torv::kFlavourJson}};
   std::vector<Bulletin> bulletins;
   for (const char* period : kPeriods) {
     for (const auto& flavour : kFlavours) {
       bulletins.push_back({period,
                            "B/" + std::string(period) + "." +
                                std::string(flavour.name).substr(0, 3),
-                           flavour.flavour});
+                           flavour.flavour, flavour.name});
     }
   }
+  bulletins.push_back(
+      {"HTML_INDEX_FILE", "B/INDEX.HTM", torv::kFlavourHtml, "", true});
   return bulletins;
 }
 
@@ -82,11 +90,9 @@ std::string ConfigText(std::string_view fuzzed,
       "\r\nLOG_FILE torv.log\r\nGECHO_PATH .\r\nTORV_PATH .\r\n"
       "LOCK_WAIT 0\r\n";
   for (const Bulletin& b : bulletins) {
-    const std::string period = b.key;
-    const std::string flavour = b.flavour == torv::kFlavourAnsi     ? "ANSI"
-                                : b.flavour == torv::kFlavourAvatar ? "AVATAR"
-                                                                    : "ASCII";
-    text += period + "_" + flavour + "_FILE " + b.file + "\r\n";
+    text += b.index ? std::string(b.key)
+                    : std::string(b.key) + "_" + b.flavour_key + "_FILE";
+    text += " " + b.file + "\r\n";
   }
   return text;
 }
@@ -97,6 +103,15 @@ int RunOnce(torv::testing::MemoryFileSystem& files, LocalDateTime moment) {
   torv::testing::FixedClock clock(moment);
   torv::Platform platform{console, files, clock};
   return torv::RunTorvText({"torv.cfg", "/WRITEAREA"}, platform);
+}
+
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
 }
 
 bool Same(std::string_view a, std::string_view b, std::size_t from,
@@ -208,6 +223,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   for (const Bulletin& b : bulletins) {
     const std::string text = files.Contents(b.file);
+    if (b.flavour == torv::kFlavourUtf8Ansi) {
+      // The ANSI bulletin of the period, in UTF-8.
+      FUZZ_CHECK(text == torv::Cp437ToUtf8(files.Contents(
+                             "B/" + std::string(b.key) + ".ANS")));
+      continue;
+    }
+    if (b.flavour == torv::kFlavourHtml) {
+      // Whatever the BBS name, the echotags and the group names hold, the
+      // page is UTF-8 and none of them became markup.
+      FUZZ_CHECK(text.starts_with("<!DOCTYPE html>\n") &&
+                 text.ends_with("</html>\n"));
+      FUZZ_CHECK(torv::fuzzing::IsUtf8(text));
+      FUZZ_CHECK(text.find("<script") == std::string::npos);
+      FUZZ_CHECK(Occurrences(text, "<table") == Occurrences(text, "</table>"));
+      FUZZ_CHECK(Occurrences(text, "<tr>") == Occurrences(text, "</tr>"));
+      continue;
+    }
+    if (b.flavour == torv::kFlavourJson) {
+      FUZZ_CHECK(torv::fuzzing::IsJson(text));
+      continue;
+    }
     const std::string end = "\r\n" + torv::ResetCode(b.flavour);
     FUZZ_CHECK(text.ends_with(end));
     // The ASCII flavour writes no colour code of its own.

@@ -67,6 +67,18 @@ const std::vector<Bulletin>& Bulletins() {
       all.push_back({std::string("LAST_RUN_") + flavour + "_FILE",
                      "BULL/LASTRUN." + std::string(extension)});
     }
+    // Then period by period the UTF-8 bulletin, the page and the JSON
+    // document, and the index page last.
+    for (const char* period : {"TOTAL", "TODAY", "MONTHLY", "WEEKLY",
+                               "YESTERDAY", "YEARLY", "LAST_RUN"}) {
+      for (const auto& [flavour, extension] :
+           {std::pair{"UTF8", "UTF"}, std::pair{"HTML", "HTM"},
+            std::pair{"JSON", "JSN"}}) {
+        all.push_back({std::string(period) + "_" + flavour + "_FILE",
+                       "BULL/" + std::string(period) + "." + extension});
+      }
+    }
+    all.push_back({"HTML_INDEX_FILE", "BULL/INDEX.HTM"});
     return all;
   }();
   return bulletins;

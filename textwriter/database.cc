@@ -29,13 +29,15 @@ void AddToGroupTotals(const ListedArea& area, GroupTotals& totals) {
 class DatabaseUpdate {
  public:
   DatabaseUpdate(Platform& platform, const StopContext& stop,
-                 const DatabaseSettings& settings)
+                 const DatabaseSettings& settings,
+                 const LoadedStatistics& loaded)
       : platform_(platform),
         stop_(stop),
         settings_(settings),
+        loaded_(loaded),
         name_(settings.torv_path + std::string(kTorvDatName)) {}
 
-  Statistics Run();
+  void Run(Statistics& stats);
 
  private:
   void Lock();
@@ -50,12 +52,12 @@ class DatabaseUpdate {
   Platform& platform_;
   const StopContext& stop_;
   const DatabaseSettings& settings_;
+  const LoadedStatistics& loaded_;
   const std::string name_;
   std::unique_ptr<FileLock> lock_;
 };
 
-Statistics DatabaseUpdate::Run() {
-  Statistics stats;
+void DatabaseUpdate::Run(Statistics& stats) {
   const DayNumber today = Today(platform_.clock);
   if (!platform_.files.FileExists(name_)) {
     const std::string_view message =
@@ -64,7 +66,10 @@ Statistics DatabaseUpdate::Run() {
     stop_.log.LogLine(message);
     // The fresh header lives in memory only; the file is not created.
     stats.header = FreshHeader(today);
-    return stats;
+    if (loaded_) {
+      loaded_(stats);
+    }
+    return;
   }
 
   Lock();
@@ -87,7 +92,6 @@ Statistics DatabaseUpdate::Run() {
   Check(rolled.Create());
   rolled.Write(stats.header.bytes());
   LoadAreas(*file, size, roll_over, rolled, stats);
-  return stats;
 }
 
 void DatabaseUpdate::Lock() {
@@ -165,6 +169,9 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
   }
   rolled.Write(piece);
   StopIfSignalled(platform_.signals);
+  if (!damaged && loaded_) {
+    loaded_(stats);
+  }
   rolled.Commit(Durability::kSynced);
   Check(file.Close());
   lock_.reset();
@@ -195,7 +202,15 @@ ListedArea ListedAreaOf(const AreaRecord& record) {
 
 Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
                           const DatabaseSettings& settings) {
-  return DatabaseUpdate(platform, stop, settings).Run();
+  Statistics stats;
+  UpdateDatabase(platform, stop, settings, &stats, {});
+  return stats;
+}
+
+void UpdateDatabase(Platform& platform, const StopContext& stop,
+                    const DatabaseSettings& settings, Statistics* stats,
+                    const LoadedStatistics& loaded) {
+  DatabaseUpdate(platform, stop, settings, loaded).Run(*stats);
 }
 
 }  // namespace torv

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,15 @@ struct DatabaseSettings {
 // "Error Reading", TORV.DAT in use) end the run with their lines.
 Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
                           const DatabaseSettings& settings);
+
+// The same into *stats, calling `loaded` with the statistics once they are
+// whole, before the rolled database goes to the disk and into its place,
+// so that work on them can begin while it does (the run stops as before
+// should that fail).
+using LoadedStatistics = std::function<void(const Statistics&)>;
+void UpdateDatabase(Platform& platform, const StopContext& stop,
+                    const DatabaseSettings& settings, Statistics* stats,
+                    const LoadedStatistics& loaded);
 
 }  // namespace torv
 

@@ -1,6 +1,7 @@
 // The run of the report writer.
 #include "textwriter/text_driver.h"
 
+#include <optional>
 #include <vector>
 
 #include "common/activity_log.h"
@@ -85,34 +86,56 @@ PlannedReports PlanReports(const ProgramConfig& config) {
   return plan;
 }
 
-// Writes the configured reports: made on every core, written, announced
-// and put in place here, one after another.
-void WriteReports(const Statistics& stats, const ProgramConfig& config,
-                  const GroupNames& group_names, std::string_view program_title,
-                  Platform& platform, const StopContext& stop) {
-  const PlannedReports plan = PlanReports(config);
-  const unsigned workers = ReportWorkers();
-  // Each worker keeps the row numbers of the period in hand.
-  std::vector<RowNumbers> numbers(workers);
-  ReportPipeline pipeline(
-      plan.group_sizes,
-      [&](std::size_t report, unsigned worker, ByteSink& sink) {
-        const BulletinSource source{stats, config, group_names, program_title,
-                                    &numbers[worker]};
-        MakeReport(plan.jobs[report], source, sink, platform.clock);
-      },
-      workers);
-  for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
-    const ReportJob& job = plan.jobs[i];
-    StopIfSignalled(platform.signals);
-    AnnounceReport(job, config, stop);
-    std::unique_ptr<Replacement> file =
-        CreateReportFile(job, config, platform.files, stop);
-    pipeline.Take(i,
-                  [&](std::string_view piece) { file->WriteThrough(piece); });
-    PutInPlace(*file, platform.signals);
+// The configured reports of a run: made on every core from the moment the
+// statistics are loaded, then written, announced and put in place here,
+// one after another.
+class RunReports {
+ public:
+  RunReports(const ProgramConfig& config, const GroupNames& group_names,
+             std::string_view program_title, Clock& clock)
+      : config_(config),
+        group_names_(group_names),
+        program_title_(program_title),
+        clock_(clock),
+        plan_(PlanReports(config)),
+        numbers_(ReportWorkers()) {}
+
+  // Starts making the reports of the statistics, which must stay as they
+  // are while they are made.
+  void Start(const Statistics& stats) {
+    pipeline_.emplace(
+        plan_.group_sizes,
+        [this, &stats](std::size_t report, unsigned worker, ByteSink& sink) {
+          // Each worker keeps the row numbers of the period in hand.
+          const BulletinSource source{stats, config_, group_names_,
+                                      program_title_, &numbers_[worker]};
+          MakeReport(plan_.jobs[report], source, sink, clock_);
+        },
+        static_cast<unsigned>(numbers_.size()));
   }
-}
+
+  void Write(Platform& platform, const StopContext& stop) {
+    for (std::size_t i = 0; i < plan_.jobs.size(); ++i) {
+      const ReportJob& job = plan_.jobs[i];
+      StopIfSignalled(platform.signals);
+      AnnounceReport(job, config_, stop);
+      std::unique_ptr<Replacement> file =
+          CreateReportFile(job, config_, platform.files, stop);
+      pipeline_->Take(
+          i, [&](std::string_view piece) { file->WriteThrough(piece); });
+      PutInPlace(*file, platform.signals);
+    }
+  }
+
+ private:
+  const ProgramConfig& config_;
+  const GroupNames& group_names_;
+  const std::string_view program_title_;
+  Clock& clock_;
+  const PlannedReports plan_;
+  std::vector<RowNumbers> numbers_;
+  std::optional<ReportPipeline> pipeline_;
+};
 
 int Run(const std::vector<std::string>& args, Platform& platform) {
   const ProgramIdentity& identity = TextWriterIdentity();
@@ -152,14 +175,21 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
   }
 
-  Statistics stats = UpdateDatabase(
+  // The statistics outlive the reports, whose workers read them.
+  Statistics stats;
+  RunReports reports(run.config, group_names, identity.title, platform.clock);
+  UpdateDatabase(
       platform, stop,
-      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds});
-
+      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
+      &stats, [&](const Statistics& loaded) {
+        if (write_area) {
+          // The areas are marked before any worker reads them.
+          MarkSelectableAreas(stats.areas, ListingSettingsOf(run.config));
+          reports.Start(loaded);
+        }
+      });
   if (write_area) {
-    MarkSelectableAreas(stats.areas, ListingSettingsOf(run.config));
-    WriteReports(stats, run.config, group_names, identity.title, platform,
-                 stop);
+    reports.Write(platform, stop);
   }
 
   StopIfSignalled(platform.signals);

@@ -1,7 +1,8 @@
 # What `cmake --install` puts where (relative to the prefix, GNU layout):
 #   bin/                         every program
 #   share/man/man1, man5/        the manual pages, compressed with gzip -9n
-#   share/doc/torv/              copyright, changelog.gz
+#   share/doc/torv/              copyright, changelog.gz, the JSON Schema of
+#                                the JSON reports (torv-report.schema.json)
 #   share/doc/torv/examples/     the sample BBS: torv.cfg, README and the
 #                                binary files written by make_sample_bbs
 #   share/doc/torv/examples/crashmail/  the CrashMail BBS
@@ -61,6 +62,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${compressed_dir}/changelog.gz
+              ${PROJECT_SOURCE_DIR}/docs/torv-report.schema.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-bbs/torv.cfg

@@ -17,7 +17,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "echomail statistics bulletins for FidoNet-style BBSes")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "TORV keeps a database of the echomail that a FidoNet-style bulletin
-board system processes with GEcho: for every echo area, and for the whole
+board system processes with CrashMail, hpt or GEcho: for every echo area, and for the whole
 system, the messages and duplicate messages of all time, today, yesterday,
 this week, month and year, and the latest counting run.
 
@@ -27,12 +27,14 @@ this week, month and year, and the latest counting run.
  - torvtext keeps TORV.DAT in step with the calendar and writes the
    statistics bulletins for callers to read: per area and per group, with
    totals and daily averages, in ANSI colour, Avatar colour and plain
-   ASCII (code page 437), with optional page pausing.
+   ASCII (code page 437), with optional page pausing; and the same as
+   ANSI in UTF-8, as standalone web pages and as JSON documents.
  - torvutil brings the groups and the passthru flags of TORV.DAT back in
-   line with GEcho's area file AREAFILE.GE.
+   line with the tosser's areas: CrashMail's crashmail.prefs, hpt's
+   fidoconfig or GEcho's AREAFILE.GE.
 
 The programs run unattended from cron, report through their exit status,
-log in the style GEcho is set to, and never leave a half-written database
+log in the style chosen, and never leave a half-written database
 or bulletin behind. A sample BBS to try them on is included.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/cp437.h"
 #include "textwriter/html_report.h"
 #include "textwriter/report_layout.h"
 #include "textwriter/reports.h"
@@ -13,23 +12,27 @@
 namespace torv {
 namespace {
 
-// The folders and the name of a path, "." parts dropped.
+// The folders and the name of a path, "." parts dropped and a folder
+// followed by ".." dropped with it.
 std::vector<std::string> Parts(std::string_view path) {
   std::vector<std::string> parts;
   std::string part;
+  auto add = [&parts](const std::string& name) {
+    if (name == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+    } else if (!name.empty() && name != ".") {
+      parts.push_back(name);
+    }
+  };
   for (char c : path) {
     if (c == '/' || c == '\\') {
-      if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
+      add(part);
       part.clear();
     } else {
       part += c;
     }
   }
-  if (!part.empty() && part != ".") {
-    parts.push_back(part);
-  }
+  add(part);
   return parts;
 }
 
@@ -37,11 +40,11 @@ bool IsAbsolute(std::string_view path) {
   return !path.empty() && (path[0] == '/' || path[0] == '\\');
 }
 
-// Percent-encodes all but the unreserved characters and "/".
+// Percent-encodes all but the unreserved characters and "/". A byte from
+// 0x80 on is encoded as it is, as the file's name holds it on the disk, so
+// that a web server serving the folder finds the file.
 void AppendEncoded(std::string_view cp437, std::string* out) {
-  std::string utf8;
-  AppendCp437AsUtf8(cp437, &utf8);
-  for (char c : utf8) {
+  for (char c : cp437) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
         (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||

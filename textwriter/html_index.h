@@ -17,7 +17,8 @@ namespace torv {
 // The link from a page whose file is `from` to the file `to`, both named
 // as in the configuration ("\" taken as "/"): relative to the folder of
 // `from` when both are relative or both absolute, else `to` itself;
-// percent-encoded (a code page 437 byte as its UTF-8).
+// percent-encoded (a byte from 0x80 on as it is, as the name on the disk
+// holds it).
 std::string RelativeLink(std::string_view from, std::string_view to);
 
 // Writes the index page into `out`.

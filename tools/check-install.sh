@@ -38,6 +38,7 @@ cmake --install build/release --prefix "$prefix" --strip >/dev/null
 expected=(
   share/doc/torv/copyright
   share/doc/torv/changelog.gz
+  share/doc/torv/torv-report.schema.json
   share/doc/torv/examples/README
   share/doc/torv/examples/torv.cfg
   share/doc/torv/examples/gecho/setup.ge

@@ -102,21 +102,16 @@ class HtmlReport {
   HtmlReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
              Clock& clock)
       : page_(out),
-        period_(period),
         source_(source),
         config_(source.config),
         clock_(clock),
-        long_(IsLongPeriod(period)),
-        dates_(DatesOf(period, source.stats, clock)),
-        listing_{period,           dates_.start,       dates_.today,
-                 dates_.day_count, source.stats.areas, nullptr},
-        settings_(ListingSettingsOf(source.config)) {}
+        frame_(period, source, clock) {}
 
   void Write() {
     WriteHead();
     WriteChart();
     WriteAreaTable(false);
-    if (HasPassthruSection(settings_)) {
+    if (HasPassthruSection(frame_.settings)) {
       WriteAreaTable(true);
     }
     WriteGroupTable();
@@ -132,22 +127,22 @@ class HtmlReport {
         "<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, "
         "initial-scale=1\">\n<title>");
-    page_.Text(config_.bbs_name).Raw(": ").Text(PeriodWord(period_));
+    page_.Text(config_.bbs_name).Raw(": ").Text(PeriodWord(frame_.period));
     page_.Raw(" Echomail Statistics</title>\n<style>");
     page_.Raw(kPageStyle).Raw("</style>\n</head>\n<body>\n<header>\n");
     page_.Raw("<p class=\"program\">").Text(source_.program_title);
-    page_.Raw("</p>\n<h1>").Text(PeriodWord(period_));
+    page_.Raw("</p>\n<h1>").Text(PeriodWord(frame_.period));
     page_.Raw(" Echomail Statistics for: ").Text(config_.bbs_name);
     page_.Raw("</h1>\n<p>");
     page_.Text(MomentText(clock_, "www nnn dd, yyyy").substr(1));
     page_.Raw("</p>\n");
-    if (long_) {
+    if (frame_.long_period) {
       page_.Raw("<p>from ")
-          .Text(FormatDate("nnn dd, yyyy", dates_.start))
+          .Text(FormatDate("nnn dd, yyyy", frame_.dates.start))
           .Raw(" to ")
-          .Text(FormatDate("nnn dd, yyyy", dates_.today))
+          .Text(FormatDate("nnn dd, yyyy", frame_.dates.today))
           .Raw(" - ")
-          .Number(dates_.day_count)
+          .Number(frame_.dates.day_count)
           .Raw(" days total</p>\n");
     }
     page_.Raw("</header>\n<main>\n");
@@ -157,9 +152,10 @@ class HtmlReport {
   // the order of the tables.
   std::vector<Busy> BusiestAreas() const {
     std::vector<Busy> busiest;
-    const auto period = static_cast<std::size_t>(period_);
+    const auto period = static_cast<std::size_t>(frame_.period);
     auto consider = [&](std::size_t index, bool /*passthru_class*/) {
-      const std::int32_t messages = listing_.areas[index].messages[period];
+      const std::int32_t messages =
+          frame_.listing.areas[index].messages[period];
       if (messages <= 0) {
         return;
       }
@@ -175,9 +171,9 @@ class HtmlReport {
         busiest.pop_back();
       }
     };
-    ForEachListedArea(listing_, settings_, false, consider);
-    if (HasPassthruSection(settings_)) {
-      ForEachListedArea(listing_, settings_, true, consider);
+    ForEachListedArea(frame_.listing, frame_.settings, false, consider);
+    if (HasPassthruSection(frame_.settings)) {
+      ForEachListedArea(frame_.listing, frame_.settings, true, consider);
     }
     return busiest;
   }
@@ -198,13 +194,13 @@ class HtmlReport {
         .Number(height)
         .Raw("\" role=\"img\" aria-label=\"The busiest areas by messages\">\n")
         .Raw("<title>The busiest areas by messages: ")
-        .Text(PeriodWord(period_))
+        .Text(PeriodWord(frame_.period))
         .Raw(
             "</title>\n<text class=\"chart-title\" x=\"0\" y=\"16\">"
             "The busiest areas by messages</text>\n");
     int y = kTop;
     for (const Busy& busy : busiest) {
-      const ListedArea& area = listing_.areas[busy.index];
+      const ListedArea& area = frame_.listing.areas[busy.index];
       const int width =
           std::max(1, static_cast<int>(busy.messages / most * kBarMax + 0.5));
       page_.Raw("<text class=\"label\" x=\"")
@@ -265,29 +261,31 @@ class HtmlReport {
   }
   void PerDayCell(std::int32_t sum) {
     page_.Raw("<td class=\"num\">")
-        .Raw(PerDayText(sum, dates_.day_count))
+        .Raw(PerDayText(sum, frame_.dates.day_count))
         .Raw("</td>");
   }
 
   void WriteAreaTable(bool passthru_section) {
-    const int columns = long_ ? 7 : 5;
+    const int columns = frame_.long_period ? 7 : 5;
     TableHead(
         "areas",
-        passthru_section ? PassthruSectionTitle(period_)
-                         : FirstSectionTitle(period_, settings_.one_report),
-        long_ ? std::initializer_list<std::string_view>{"Area#", "Group",
-                                                        "Description (Echotag)",
-                                                        "Messages", "Dupes",
-                                                        "Msgs/Day", "Dupes/Day"}
-              : std::initializer_list<std::string_view>{"Area#", "Group",
-                                                        "Description (Echotag)",
-                                                        "Messages", "Dupes"},
+        passthru_section
+            ? PassthruSectionTitle(frame_.period)
+            : FirstSectionTitle(frame_.period, frame_.settings.one_report),
+        frame_.long_period
+            ? std::initializer_list<std::string_view>{"Area#", "Group",
+                                                      "Description (Echotag)",
+                                                      "Messages", "Dupes",
+                                                      "Msgs/Day", "Dupes/Day"}
+            : std::initializer_list<std::string_view>{"Area#", "Group",
+                                                      "Description (Echotag)",
+                                                      "Messages", "Dupes"},
         3);
-    const auto period = static_cast<std::size_t>(period_);
+    const auto period = static_cast<std::size_t>(frame_.period);
     bool any = false;
-    ForEachListedArea(listing_, settings_, passthru_section,
+    ForEachListedArea(frame_.listing, frame_.settings, passthru_section,
                       [&](std::size_t index, bool passthru_class) {
-                        const ListedArea& area = listing_.areas[index];
+                        const ListedArea& area = frame_.listing.areas[index];
                         const std::int32_t messages = area.messages[period];
                         const std::int32_t dupes = area.dupes[period];
                         totals_.CountRow(passthru_class, messages, dupes);
@@ -305,7 +303,7 @@ class HtmlReport {
                             .Raw("</th>");
                         NumberCell(messages);
                         NumberCell(dupes);
-                        if (long_) {
+                        if (frame_.long_period) {
                           PerDayCell(messages);
                           PerDayCell(dupes);
                         }
@@ -323,16 +321,17 @@ class HtmlReport {
                                  config_.group_flags, source_.group_names,
                                  config_.bbs_name};
     TableHead(
-        "groups", GroupTableTitle(period_),
-        long_ ? std::initializer_list<std::string_view>{"Group", "Description",
-                                                        "Messages", "Dupes",
-                                                        "Msgs/Day", "Dupes/Day"}
-              : std::initializer_list<std::string_view>{"Group", "Description",
-                                                        "Messages", "Dupes"},
+        "groups", GroupTableTitle(frame_.period),
+        frame_.long_period
+            ? std::initializer_list<std::string_view>{"Group", "Description",
+                                                      "Messages", "Dupes",
+                                                      "Msgs/Day", "Dupes/Day"}
+            : std::initializer_list<std::string_view>{"Group", "Description",
+                                                      "Messages", "Dupes"},
         2);
     bool any = false;
     ForEachListedGroup(
-        groups, period_,
+        groups, frame_.period,
         [&](char letter, const std::string& name, const GroupSums& sums) {
           any = true;
           page_.Raw("<tr><td class=\"group\">")
@@ -342,25 +341,26 @@ class HtmlReport {
               .Raw("</th>");
           NumberCell(sums.messages);
           NumberCell(sums.dupes);
-          if (long_) {
+          if (frame_.long_period) {
             PerDayCell(sums.messages);
             PerDayCell(sums.dupes);
           }
           page_.Raw("</tr>\n");
         });
     if (!any) {
-      NoRows(long_ ? 6 : 4, "No group has mail.");
+      NoRows(frame_.long_period ? 6 : 4, "No group has mail.");
     }
     page_.Raw("</tbody>\n</table>\n</div>\n");
   }
 
   void WriteTotals() {
     page_.Raw("<div class=\"scroll\">\n<table class=\"totals\">\n<caption>")
-        .Raw(TotalsHeading(long_))
-        .Text(FormatDate("www nnn dd, yyyy", dates_.start))
+        .Raw(TotalsHeading(frame_.long_period))
+        .Text(FormatDate("www nnn dd, yyyy", frame_.dates.start))
         .Raw("</caption>\n<tbody>\n");
     for (const TotalsLine& line :
-         TotalsLines(totals_, long_, dates_.day_count, config_.no_passthru)) {
+         TotalsLines(totals_, frame_.long_period, frame_.dates.day_count,
+                     config_.no_passthru)) {
       page_.Raw("<tr><td class=\"num\">")
           .Raw(line.number)
           .Raw("</td><th scope=\"row\">")
@@ -371,14 +371,10 @@ class HtmlReport {
   }
 
   Page page_;
-  const ReportPeriod period_;
   const BulletinSource& source_;
   const ProgramConfig& config_;
   Clock& clock_;
-  const bool long_;
-  const PeriodDates dates_;
-  const AreaListing listing_;
-  const ListingSettings settings_;
+  const PeriodFrame frame_;
   ReportTotals totals_;
 };
 

@@ -64,15 +64,10 @@ class JsonReport {
   JsonReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
              Clock& clock)
       : out_(out),
-        period_(period),
         source_(source),
         config_(source.config),
         clock_(clock),
-        long_(IsLongPeriod(period)),
-        dates_(DatesOf(period, source.stats, clock)),
-        listing_{period,           dates_.start,       dates_.today,
-                 dates_.day_count, source.stats.areas, nullptr},
-        settings_(ListingSettingsOf(source.config)) {
+        frame_(period, source, clock) {
     text_.reserve(kPiece * 2);
   }
 
@@ -82,15 +77,16 @@ class JsonReport {
     text_ += ",\"bbs_name\":";
     AppendJsonString(config_.bbs_name, &text_);
     text_ += ",\"period\":\"";
-    text_ += PeriodName(period_);
+    text_ += PeriodName(frame_.period);
     // The short periods are a single day: the day their block started.
-    const DayNumber last = long_ ? dates_.today : dates_.start;
-    text_ += "\",\"first_date\":\"" + IsoDate(dates_.start) +
-             "\",\"last_date\":\"" + IsoDate(last) +
-             "\",\"days\":" + std::to_string(long_ ? dates_.day_count : 1) +
+    const DayNumber last =
+        frame_.long_period ? frame_.dates.today : frame_.dates.start;
+    text_ += "\",\"first_date\":\"" + IsoDate(frame_.dates.start) +
+             "\",\"last_date\":\"" + IsoDate(last) + "\",\"days\":" +
+             std::to_string(frame_.long_period ? frame_.dates.day_count : 1) +
              ",\"written\":\"" + Written() + "\",\n\"areas\":[";
     WriteAreas(false);
-    if (HasPassthruSection(settings_)) {
+    if (HasPassthruSection(frame_.settings)) {
       WriteAreas(true);
     }
     text_ += "],\n\"groups\":[";
@@ -121,19 +117,20 @@ class JsonReport {
   void Counts(std::int32_t messages, std::int32_t dupes) {
     text_ += ",\"messages\":" + std::to_string(messages) +
              ",\"dupes\":" + std::to_string(dupes);
-    if (long_) {
+    if (frame_.long_period) {
       text_ +=
-          ",\"messages_per_day\":" + PerDayText(messages, dates_.day_count) +
-          ",\"dupes_per_day\":" + PerDayText(dupes, dates_.day_count);
+          ",\"messages_per_day\":" +
+          PerDayText(messages, frame_.dates.day_count) +
+          ",\"dupes_per_day\":" + PerDayText(dupes, frame_.dates.day_count);
     }
   }
 
   void WriteAreas(bool passthru_section) {
-    const auto period = static_cast<std::size_t>(period_);
+    const auto period = static_cast<std::size_t>(frame_.period);
     ForEachListedArea(
-        listing_, settings_, passthru_section,
+        frame_.listing, frame_.settings, passthru_section,
         [&](std::size_t index, bool passthru_class) {
-          const ListedArea& area = listing_.areas[index];
+          const ListedArea& area = frame_.listing.areas[index];
           const std::int32_t messages = area.messages[period];
           const std::int32_t dupes = area.dupes[period];
           totals_.CountRow(passthru_class, messages, dupes);
@@ -161,7 +158,7 @@ class JsonReport {
                                  config_.group_flags, source_.group_names,
                                  config_.bbs_name};
     ForEachListedGroup(
-        groups, period_,
+        groups, frame_.period,
         [&](char letter, const std::string& name, const GroupSums& sums) {
           Separator();
           text_ += "{\"group\":";
@@ -176,7 +173,8 @@ class JsonReport {
   void WriteTotals() {
     first_ = true;
     for (const TotalsLine& line :
-         TotalsLines(totals_, long_, dates_.day_count, config_.no_passthru)) {
+         TotalsLines(totals_, frame_.long_period, frame_.dates.day_count,
+                     config_.no_passthru)) {
       Separator();
       text_ += '"';
       text_ += TotalsKey(line.label);
@@ -186,14 +184,10 @@ class JsonReport {
   }
 
   ByteSink& out_;
-  const ReportPeriod period_;
   const BulletinSource& source_;
   const ProgramConfig& config_;
   Clock& clock_;
-  const bool long_;
-  const PeriodDates dates_;
-  const AreaListing listing_;
-  const ListingSettings settings_;
+  const PeriodFrame frame_;
   ReportTotals totals_;
   std::string text_;
   bool first_ = true;

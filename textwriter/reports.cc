@@ -46,6 +46,15 @@ PeriodDates DatesOf(ReportPeriod period, const Statistics& stats,
   return PeriodDates{start, today, PeriodDayCount(start, today)};
 }
 
+PeriodFrame::PeriodFrame(ReportPeriod period_of, const BulletinSource& source,
+                         Clock& clock)
+    : period(period_of),
+      long_period(IsLongPeriod(period_of)),
+      dates(DatesOf(period_of, source.stats, clock)),
+      listing{period_of,       dates.start,        dates.today,
+              dates.day_count, source.stats.areas, nullptr},
+      settings(ListingSettingsOf(source.config)) {}
+
 std::string CreatingText(ReportPeriod period, OutputFlavour flavour) {
   return "Creating " +
          std::string(kPeriodWords[static_cast<std::size_t>(period)]) + " " +

@@ -64,6 +64,18 @@ struct ReportJob {
   std::string Announcement() const;
 };
 
+// What a period's web page and JSON document work from: the period, its
+// dates, its area listing and the settings that choose the areas.
+struct PeriodFrame {
+  PeriodFrame(ReportPeriod period, const BulletinSource& source, Clock& clock);
+
+  const ReportPeriod period;
+  const bool long_period;  // Total, Monthly, Weekly, Yearly
+  const PeriodDates dates;
+  const AreaListing listing;
+  const ListingSettings settings;
+};
+
 // Makes the bytes of the report into `out`.
 void MakeReport(const ReportJob& job, const BulletinSource& source,
                 ByteSink& out, Clock& clock);

@@ -15,25 +15,6 @@
 namespace torv::testing {
 namespace {
 
-DayNumber Day(int day, int month, int year) {
-  return DateToDayNumber(day, month, year);
-}
-
-// Start dates that the roll-over on Tuesday 15 December 1992 leaves as
-// they are, for the header and the areas alike.
-AreaSpec Dated(AreaSpec spec) {
-  spec.first_date = Day(10, 3, 1992);
-  spec.run_date = Day(14, 12, 1992);
-  spec.periods[kPeriodTotal].start_date = Day(10, 3, 1992);
-  spec.periods[kPeriodDaily].start_date = Day(15, 12, 1992);
-  spec.periods[kPeriodMonthly].start_date = Day(1, 12, 1992);
-  spec.periods[kPeriodWeekly].start_date = Day(13, 12, 1992);
-  spec.periods[kPeriodYesterday].start_date = Day(14, 12, 1992);
-  spec.periods[kPeriodYearly].start_date = Day(1, 1, 1992);
-  spec.periods[kPeriodLastRun].start_date = Day(15, 12, 1992);
-  return spec;
-}
-
 struct Count {
   ReportPeriod period;
   std::int32_t messages;
@@ -51,7 +32,7 @@ AreaRecord Area(const std::string& tag, char group, std::uint16_t number,
     spec.periods[c.period].messages = c.messages;
     spec.periods[c.period].dupes = c.dupes;
   }
-  return MakeArea(Dated(spec));
+  return MakeArea(DatedForTheExampleMoment(spec));
 }
 
 // The two areas of the Example BBS bulletins (golden bulletin_total.* and
@@ -126,7 +107,8 @@ class BulletinTest : public ::testing::TestWithParam<BulletinCase> {
   void WriteDatabase(const std::vector<AreaRecord>& areas) {
     AreaSpec header;
     header.run_date = 0;
-    dir_.Write("TORV.DAT", TorvDatBytes(MakeArea(Dated(header)), areas));
+    dir_.Write("TORV.DAT",
+               TorvDatBytes(MakeArea(DatedForTheExampleMoment(header)), areas));
   }
 
   void WriteConfig(const std::vector<std::string>& lines) {

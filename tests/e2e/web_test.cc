@@ -221,25 +221,6 @@ std::string DosName(std::string name) {
   return name;
 }
 
-DayNumber Day(int day, int month, int year) {
-  return DateToDayNumber(day, month, year);
-}
-
-// Start dates that the roll-over on Tuesday 15 December 1992 leaves as
-// they are.
-AreaSpec Dated(AreaSpec spec) {
-  spec.first_date = Day(10, 3, 1992);
-  spec.run_date = Day(14, 12, 1992);
-  spec.periods[kPeriodTotal].start_date = Day(10, 3, 1992);
-  spec.periods[kPeriodDaily].start_date = Day(15, 12, 1992);
-  spec.periods[kPeriodMonthly].start_date = Day(1, 12, 1992);
-  spec.periods[kPeriodWeekly].start_date = Day(13, 12, 1992);
-  spec.periods[kPeriodYesterday].start_date = Day(14, 12, 1992);
-  spec.periods[kPeriodYearly].start_date = Day(1, 1, 1992);
-  spec.periods[kPeriodLastRun].start_date = Day(15, 12, 1992);
-  return spec;
-}
-
 // An area with {messages, dupes} for the periods 1 to 7.
 AreaRecord Area(const std::string& tag, char group, std::uint16_t number,
                 std::uint8_t passthru,
@@ -254,7 +235,7 @@ AreaRecord Area(const std::string& tag, char group, std::uint16_t number,
     spec.periods[p].messages = counts[static_cast<std::size_t>(p - 1)].first;
     spec.periods[p].dupes = counts[static_cast<std::size_t>(p - 1)].second;
   }
-  return MakeArea(Dated(spec));
+  return MakeArea(DatedForTheExampleMoment(spec));
 }
 
 constexpr char kScriptTag[] = "<script>alert(1)</script>";
@@ -569,7 +550,8 @@ class WebTest : public ::testing::TestWithParam<WebCase> {
     dir_.Write("SETUP.GE", SetupGeBytes(setup));
     AreaSpec header;
     dir_.Write("TORV.DAT",
-               TorvDatBytes(MakeArea(Dated(header)), FixtureAreas()));
+               TorvDatBytes(MakeArea(DatedForTheExampleMoment(header)),
+                            FixtureAreas()));
 
     std::string config = "LOG_FILE torv.log\r\nBBSNAME " +
                          std::string(kBbsName) +

@@ -118,6 +118,20 @@ TorvRecord NewAreaRecord(const std::string& echotag, char group,
   return CountedRecord(MakeArea(spec), today, {}, messages, dupes);
 }
 
+AreaSpec DatedForTheExampleMoment(AreaSpec spec) {
+  auto day = [](int d, int m, int y) { return DateToDayNumber(d, m, y); };
+  spec.first_date = day(10, 3, 1992);
+  spec.run_date = day(14, 12, 1992);
+  spec.periods[kPeriodTotal].start_date = day(10, 3, 1992);
+  spec.periods[kPeriodDaily].start_date = day(15, 12, 1992);
+  spec.periods[kPeriodMonthly].start_date = day(1, 12, 1992);
+  spec.periods[kPeriodWeekly].start_date = day(13, 12, 1992);
+  spec.periods[kPeriodYesterday].start_date = day(14, 12, 1992);
+  spec.periods[kPeriodYearly].start_date = day(1, 1, 1992);
+  spec.periods[kPeriodLastRun].start_date = day(15, 12, 1992);
+  return spec;
+}
+
 std::string TorvDatBytes(const HeaderRecord& header,
                          const std::vector<AreaRecord>& areas) {
   std::string bytes(header.bytes());

@@ -9,7 +9,8 @@
 // another order, some left out, some extra, and some with another group or
 // passthru status, so that torvutil has records to drop and to change.
 // crashmail.prefs lists the same areas for torv-crashmail.cfg, the BBS
-// with CrashMail as its tosser.
+// with CrashMail as its tosser; torv-web.cfg writes every report there is
+// (43 files), torv.cfg the 21 bulletins.
 //
 // usage: make_bench_bbs FOLDER AREAS
 #include <algorithm>
@@ -99,8 +100,9 @@ std::string CrashMailPrefs(
 }
 
 // The configuration: every bulletin, every group, page pausing with a
-// prompt, and a log. CR LF line ends, as the reader needs.
-std::string ConfigText(const std::string& excluded) {
+// prompt, and a log. CR LF line ends, as the reader needs. With `web` also
+// every UTF-8 bulletin, page and JSON document, and the index page.
+std::string ConfigText(const std::string& excluded, bool web = false) {
   std::vector<std::string> lines = {
       "; The performance bench BBS, written by make_bench_bbs.",
       "BBSNAME The Bench Board",
@@ -133,6 +135,20 @@ std::string ConfigText(const std::string& excluded) {
       lines.push_back(std::string(key) + "_" + flavour + "_FILE BULLETIN\\" +
                       file + "." + extension);
     }
+  }
+  if (web) {
+    const std::array<std::pair<const char*, const char*>, 3> web_flavours = {{
+        {"UTF8", "UTF"},
+        {"HTML", "HTM"},
+        {"JSON", "JSN"},
+    }};
+    for (const auto& [key, file] : periods) {
+      for (const auto& [flavour, extension] : web_flavours) {
+        lines.push_back(std::string(key) + "_" + flavour + "_FILE BULLETIN\\" +
+                        file + "." + extension);
+      }
+    }
+    lines.push_back("HTML_INDEX_FILE BULLETIN\\INDEX.HTM");
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -252,6 +268,9 @@ int main(int argc, char** argv) {
 
   const std::string config = ConfigText(records.front().EchoTag());
   tt::WriteBinaryFile((folder / "torv.cfg").string(), config);
+  // Every report torvtext can write: the 21 bulletins and the other 22.
+  tt::WriteBinaryFile((folder / "torv-web.cfg").string(),
+                      ConfigText(records.front().EchoTag(), true));
   // The same BBS with CrashMail as its tosser: its crashmail.prefs lists
   // the areas of AREAFILE.GE (but those GEcho leaves out of its lists).
   tt::WriteBinaryFile((folder / "torv-crashmail.cfg").string(),

@@ -188,6 +188,7 @@ Run() {
   cd "$data/$areas"
   case "$program" in
     torvtext) "$@" "$torvtext" torv.cfg /WRITEAREA ;;
+    torvtext-web) "$@" "$torvtext" torv-web.cfg /WRITEAREA ;;
     torvutil) "$@" "$torvutil" torv.cfg /GROUPCHECK /PASSTHRUCHECK ;;
     torvutil-crashmail)
       "$@" "$torvutil" torv-crashmail.cfg /GROUPCHECK /PASSTHRUCHECK
@@ -325,6 +326,14 @@ for areas in "${sizes[@]}"; do
     rm -f "$dir/TORV.gecho"
     echo "  crashmail.prefs $(MiB "$(FileSize "$dir/crashmail.prefs")") MiB:" \
       "torvutil keeps the same areas with it"
+    Restore "$areas"
+    Run torvtext-web "$areas" >/dev/null
+    reports=$(find "$dir/bulletin" -type f | wc -l)
+    if [ "$reports" -ne 43 ]; then
+      echo "bench/run.sh: torvtext wrote $reports reports, not 43" >&2
+      exit 1
+    fi
+    echo "  every report: $(MiB "$(du -sb "$dir/bulletin" | cut -f1)") MiB in 43 files"
   fi
 done
 Restore count
@@ -350,6 +359,7 @@ AddMeasurement() {
 }
 
 RunTorvText() { Run torvtext "$1"; }
+RunTorvTextWeb() { Run torvtext-web "$1"; }
 RunTorvUtil() { Run torvutil "$1"; }
 CopyOutput() { cp -r "$data/$1/output" "$data/$1/copy"; }
 RestoreWithCopyFolder() {
@@ -389,6 +399,7 @@ for areas in "${sizes[@]}"; do
     CopyDatabaseTwiceReadAreaFileTwice "$areas"
   AddMeasurement "floor-util/$areas" Restore FloorUtil "$areas"
 done
+AddMeasurement "torvtext-web/$big" Restore RunTorvTextWeb "$big"
 AddMeasurement "torvutil-crashmail/$big" Restore RunTorvUtilCrashMail "$big"
 AddMeasurement "cp-cat-crashmail/$big" RestoreWithCopyFolder \
   CopyDatabaseTwiceReadPrefsTwice "$big"
@@ -447,6 +458,7 @@ for ((round = 1; round <= rounds; ++round)); do
     MeasureMemory torvtext "$areas"
     MeasureMemory torvutil "$areas"
   done
+  MeasureMemory torvtext-web "$big"
 done
 
 # System calls, once per program at the larger size: all of them (strace
@@ -523,6 +535,10 @@ echo "R2 torvutil / (cp TORV.DAT x2 + cat AREAFILE.GE x2):" \
   "$(RatioPair "torvutil/$big" "cp-cat/$big") at $big areas," \
   "$(RatioPair "torvutil/$small" "cp-cat/$small") at $small" \
   "(target at most 2.0)"
+echo "R5 every report (21 bulletins, 7 UTF-8 bulletins, 7 pages, 7 JSON" \
+  "documents, the index) / the 21 bulletins alone:" \
+  "$(RatioPair "torvtext-web/$big" "torvtext/$big") at $big areas" \
+  "(target at most 2.0)"
 echo "R2 with CrashMail: torvutil / (cp TORV.DAT x2 + cat crashmail.prefs x2):" \
   "$(RatioPair "torvutil-crashmail/$big" "cp-cat-crashmail/$big") at $big areas;" \
   "over torvutil with GEcho: $(RatioPair "torvutil-crashmail/$big" "torvutil/$big")"
@@ -550,6 +566,11 @@ for program in torvtext torvutil; do
   done
   echo "${line%;} (target at most 1.5 x TORV.DAT + 8 MiB)"
 done
+rss=$(Median "$(MeasureFile memory "torvtext-web/$big")")
+torv_dat=$(FileSize "$data/$big/pristine/TORV.DAT")
+echo "M1 torvtext writing every report: $(awk -v r="$rss" -v t="$torv_dat" 'BEGIN {
+  printf "%.1f MiB = %.2f x TORV.DAT (limit %.1f MiB)", r / 1024, r * 1024 / t,
+    1.5 * t / 1048576 + 8 }') at $big areas"
 
 torv_dat=$(FileSize "$data/$big/pristine/TORV.DAT")
 for program in torvtext torvutil; do

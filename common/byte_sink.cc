@@ -9,27 +9,40 @@ void ByteSink::HandOn() {
   if (size_ == 0) {
     return;
   }
-  const std::string_view gathered(buffer_.get(), size_);
-  // Emptied first: a piece that is not taken (a failed write) is not
-  // offered again.
-  size_ = 0;
   if (transform_ != nullptr) {
+    const std::string_view gathered(buffer_.get(), size_);
+    // Emptied first: a piece that is not taken (a failed write) is not
+    // offered again.
+    size_ = 0;
     transformed_.clear();
     transform_(gathered, &transformed_);
     Take(transformed_);
-  } else {
-    Take(gathered);
+    return;
   }
+  Buffer gathered{std::move(buffer_), capacity_, size_};
+  // The sink is left without a buffer should the taking fail.
+  size_ = 0;
+  capacity_ = 0;
+  Buffer next = TakeBuffer(std::move(gathered));
+  buffer_ = std::move(next.bytes);
+  capacity_ = buffer_ ? next.capacity : 0;
+}
+
+ByteSink::Buffer ByteSink::TakeBuffer(Buffer gathered) {
+  Take(gathered.view());
+  gathered.size = 0;
+  return gathered;
 }
 
 void ByteSink::MakeRoom(std::size_t n) {
-  if (size_ >= kPieceSize || size_ + n > capacity_) {
+  if (size_ >= piece_size_ || size_ + n > capacity_) {
     HandOn();
   }
   if (n > capacity_ || capacity_ == 0) {
     // The buffer is made once, big enough for a full piece and the room
     // asked for behind it.
-    capacity_ = std::max(capacity_, kPieceSize + std::max(n, kPieceSize / 16));
+    capacity_ =
+        std::max(capacity_, piece_size_ + std::max(n, piece_size_ / 16));
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   }
 }

@@ -16,7 +16,9 @@ class ByteSink {
   // Gathered bytes are handed on in pieces of about this size.
   static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
-  ByteSink() = default;
+  // Pieces of about piece_size bytes.
+  explicit ByteSink(std::size_t piece_size = kPieceSize)
+      : piece_size_(piece_size) {}
   virtual ~ByteSink() = default;
   ByteSink(const ByteSink&) = delete;
   ByteSink& operator=(const ByteSink&) = delete;
@@ -44,13 +46,31 @@ class ByteSink {
   // Hands on what is gathered.
   void HandOn();
 
+  // A buffer of gathered bytes.
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+
+    std::string_view view() const {
+      return std::string_view(bytes.get(), size);
+    }
+  };
+
  protected:
   // Takes a piece of the bytes, transformed.
   virtual void Take(std::string_view piece) = 0;
 
+  // Takes the gathered bytes (untransformed) with their buffer, and gives
+  // back a buffer to gather the next ones in (an empty one: a new buffer is
+  // made), so that the bytes can be handed on without being copied. By
+  // default they are handed to Take and the buffer is given back.
+  virtual Buffer TakeBuffer(Buffer gathered);
+
  private:
   void MakeRoom(std::size_t n);
 
+  const std::size_t piece_size_;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

@@ -107,10 +107,35 @@ std::string Cp437ToUtf8(std::string_view text) {
 }
 
 void AppendCp437AsUtf8(std::string_view text, std::string* out) {
-  out->reserve(out->size() + text.size() * 2);
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(byte < 0x80 ? byte : kCp437High[byte - 0x80], out);
+  // The UTF-8 of the bytes from 0x80 on, made once.
+  struct Sequence {
+    char bytes[3];
+    unsigned char length;
+  };
+  static const std::array<Sequence, 128> kHigh = [] {
+    std::array<Sequence, 128> high{};
+    for (std::size_t b = 0; b < high.size(); ++b) {
+      std::string utf8;
+      AppendUtf8(kCp437High[b], &utf8);
+      utf8.copy(high[b].bytes, sizeof high[b].bytes);
+      high[b].length = static_cast<unsigned char>(utf8.size());
+    }
+    return high;
+  }();
+  out->reserve(out->size() + text.size() + text.size() / 4);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // A run of bytes below 0x80 goes in one piece.
+    std::size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) {
+      ++end;
+    }
+    out->append(text.data() + i, end - i);
+    for (i = end;
+         i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80; ++i) {
+      const Sequence& high = kHigh[static_cast<unsigned char>(text[i]) - 0x80];
+      out->append(high.bytes, high.length);
+    }
   }
 }
 

@@ -125,6 +125,32 @@ void ForEachListedArea(const AreaListing& listing,
   }
 }
 
+// A listed area with what its row shows of the period.
+struct ListedRow {
+  const ListedArea& area;
+  bool passthru_class;  // shown as passthru ("N/A" for its number)
+  std::int32_t messages;
+  std::int32_t dupes;
+};
+
+// ForEachListedArea, with each row counted into *totals as the bulletins
+// count it.
+template <typename Row>
+void ForEachCountedRow(const AreaListing& listing,
+                       const ListingSettings& settings, bool passthru_section,
+                       ReportTotals* totals, Row&& row) {
+  const auto period = static_cast<std::size_t>(listing.period);
+  ForEachListedArea(
+      listing, settings, passthru_section,
+      [&](std::size_t index, bool passthru_class) {
+        const ListedArea& area = listing.areas[index];
+        const ListedRow listed{area, passthru_class, area.messages[period],
+                               area.dupes[period]};
+        totals->CountRow(passthru_class, listed.messages, listed.dupes);
+        row(listed);
+      });
+}
+
 // Writes the title block, centred under `program_title`, and the listing;
 // gives what the rows counted.
 ReportTotals WriteAreaListing(ReportFile& file, const AreaListing& listing,

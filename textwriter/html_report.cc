@@ -33,15 +33,20 @@ const char kPageStyle[] =
     "table{border-collapse:collapse}"
     "caption{text-align:left;color:#fff;font-weight:bold;padding:.3rem 0}"
     "th,td{padding:.15rem .7rem;text-align:left;white-space:nowrap}"
-    "thead th,thead .num{color:#5ff;border-bottom:3px double #0aa}"
+    "thead th{color:#5ff;border-bottom:3px double #0aa}"
     "tbody th{font-weight:normal}"
-    ".area{color:#f55}.group{color:#0aa}.tag{color:#5f5}"
-    ".num{color:#f5f;text-align:right;"
+    ".areas td:nth-child(1){color:#f55}"
+    ".areas td:nth-child(2),.groups td:nth-child(1){color:#0aa}"
+    ".areas tbody th{color:#5f5}"
+    ".areas td:nth-child(n+4),.groups td:nth-child(n+3),.totals td{"
+    "color:#f5f;text-align:right;"
     "font-family:ui-monospace,Menlo,Consolas,monospace;"
     "font-variant-numeric:tabular-nums}"
-    ".totals caption{color:#f55}.totals .num{color:#ff5}"
+    ".areas thead th:nth-child(n+4),.groups thead th:nth-child(n+3){"
+    "text-align:right}"
+    ".totals caption{color:#f55}.totals td{color:#ff5}"
     ".totals th{color:#0aa}"
-    ".none{color:#aaa;font-style:italic}"
+    ".none{color:#aaa;font-style:italic}td.none{text-align:left}"
     "figure{margin:1.5rem 0;max-width:46rem}"
     "figure svg{width:100%;height:auto}"
     "svg text{font:12px ui-monospace,Menlo,Consolas,monospace;fill:#aaa}"
@@ -57,39 +62,6 @@ const char kPageStyle[] =
     ".bar{fill:#777}}";
 
 namespace {
-
-// Gathers the page and hands it to the file in pieces.
-class Page {
- public:
-  static constexpr std::size_t kPiece = std::size_t{64} << 10;
-
-  explicit Page(ByteSink& out) : out_(out) { text_.reserve(kPiece * 2); }
-
-  Page& Raw(std::string_view s) {
-    text_ += s;
-    return *this;
-  }
-  // Code page 437 text, escaped.
-  Page& Text(std::string_view cp437) {
-    AppendHtmlText(cp437, &text_);
-    return *this;
-  }
-  Page& Number(std::int64_t n) {
-    text_ += std::to_string(n);
-    return *this;
-  }
-  // Hands what is gathered to the file when enough has come together.
-  void Flush(bool all = false) {
-    if (all || text_.size() >= kPiece) {
-      out_.Write(text_);
-      text_.clear();
-    }
-  }
-
- private:
-  ByteSink& out_;
-  std::string text_;
-};
 
 // An area of the chart.
 struct Busy {
@@ -117,7 +89,6 @@ class HtmlReport {
     WriteGroupTable();
     WriteTotals();
     page_.Raw("</main>\n</body>\n</html>\n");
-    page_.Flush(true);
   }
 
  private:
@@ -127,20 +98,20 @@ class HtmlReport {
         "<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, "
         "initial-scale=1\">\n<title>");
-    page_.Text(config_.bbs_name).Raw(": ").Text(PeriodWord(frame_.period));
+    page_.Html(config_.bbs_name).Raw(": ").Html(PeriodWord(frame_.period));
     page_.Raw(" Echomail Statistics</title>\n<style>");
     page_.Raw(kPageStyle).Raw("</style>\n</head>\n<body>\n<header>\n");
-    page_.Raw("<p class=\"program\">").Text(source_.program_title);
-    page_.Raw("</p>\n<h1>").Text(PeriodWord(frame_.period));
-    page_.Raw(" Echomail Statistics for: ").Text(config_.bbs_name);
+    page_.Raw("<p class=\"program\">").Html(source_.program_title);
+    page_.Raw("</p>\n<h1>").Html(PeriodWord(frame_.period));
+    page_.Raw(" Echomail Statistics for: ").Html(config_.bbs_name);
     page_.Raw("</h1>\n<p>");
-    page_.Text(MomentText(clock_, "www nnn dd, yyyy").substr(1));
+    page_.Html(MomentText(clock_, "www nnn dd, yyyy").substr(1));
     page_.Raw("</p>\n");
     if (frame_.long_period) {
       page_.Raw("<p>from ")
-          .Text(FormatDate("nnn dd, yyyy", frame_.dates.start))
+          .Html(FormatDate("nnn dd, yyyy", frame_.dates.start))
           .Raw(" to ")
-          .Text(FormatDate("nnn dd, yyyy", frame_.dates.today))
+          .Html(FormatDate("nnn dd, yyyy", frame_.dates.today))
           .Raw(" - ")
           .Number(frame_.dates.day_count)
           .Raw(" days total</p>\n");
@@ -194,7 +165,7 @@ class HtmlReport {
         .Number(height)
         .Raw("\" role=\"img\" aria-label=\"The busiest areas by messages\">\n")
         .Raw("<title>The busiest areas by messages: ")
-        .Text(PeriodWord(frame_.period))
+        .Html(PeriodWord(frame_.period))
         .Raw(
             "</title>\n<text class=\"chart-title\" x=\"0\" y=\"16\">"
             "The busiest areas by messages</text>\n");
@@ -208,7 +179,7 @@ class HtmlReport {
           .Raw("\" y=\"")
           .Number(y + 13)
           .Raw("\" text-anchor=\"end\">")
-          .Text(area.EchoTag())
+          .Html(area.EchoTag())
           .Raw("</text><rect class=\"bar\" x=\"")
           .Number(kBarStart)
           .Raw("\" y=\"")
@@ -229,21 +200,15 @@ class HtmlReport {
 
   // The head of a table: its caption and column headings.
   void TableHead(std::string_view table_class, std::string_view caption,
-                 std::initializer_list<std::string_view> columns,
-                 std::size_t first_number) {
+                 std::initializer_list<std::string_view> columns) {
     page_.Raw("<div class=\"scroll\">\n<table class=\"")
         .Raw(table_class)
         .Raw("\">\n<caption>")
-        .Text(caption)
-        .Text(config_.bbs_name)
+        .Html(caption)
+        .Html(config_.bbs_name)
         .Raw("</caption>\n<thead><tr>");
-    std::size_t column = 0;
     for (std::string_view heading : columns) {
-      page_
-          .Raw(column++ >= first_number ? "<th scope=\"col\" class=\"num\">"
-                                        : "<th scope=\"col\">")
-          .Raw(heading)
-          .Raw("</th>");
+      page_.Raw("<th scope=\"col\">").Raw(heading).Raw("</th>");
     }
     page_.Raw("</tr></thead>\n<tbody>\n");
   }
@@ -256,13 +221,10 @@ class HtmlReport {
         .Raw("</td></tr>\n");
   }
 
-  void NumberCell(std::int32_t n) {
-    page_.Raw("<td class=\"num\">").Number(n).Raw("</td>");
-  }
+  // The cells carry no class: the style sheet picks them by column.
+  void NumberCell(std::int32_t n) { page_.Raw("<td>").Number(n).Raw("</td>"); }
   void PerDayCell(std::int32_t sum) {
-    page_.Raw("<td class=\"num\">")
-        .Raw(PerDayText(sum, frame_.dates.day_count))
-        .Raw("</td>");
+    page_.Raw("<td>").PerDay(sum, frame_.dates.day_count).Raw("</td>");
   }
 
   void WriteAreaTable(bool passthru_section) {
@@ -279,36 +241,29 @@ class HtmlReport {
                                                       "Msgs/Day", "Dupes/Day"}
             : std::initializer_list<std::string_view>{"Area#", "Group",
                                                       "Description (Echotag)",
-                                                      "Messages", "Dupes"},
-        3);
-    const auto period = static_cast<std::size_t>(frame_.period);
+                                                      "Messages", "Dupes"});
     bool any = false;
-    ForEachListedArea(frame_.listing, frame_.settings, passthru_section,
-                      [&](std::size_t index, bool passthru_class) {
-                        const ListedArea& area = frame_.listing.areas[index];
-                        const std::int32_t messages = area.messages[period];
-                        const std::int32_t dupes = area.dupes[period];
-                        totals_.CountRow(passthru_class, messages, dupes);
+    ForEachCountedRow(frame_.listing, frame_.settings, passthru_section,
+                      &totals_, [&](const ListedRow& row) {
                         any = true;
-                        page_.Raw("<tr><td class=\"area\">");
-                        if (passthru_class) {
+                        page_.Raw("<tr><td>");
+                        if (row.passthru_class) {
                           page_.Raw("N/A");
                         } else {
-                          page_.Number(area.area_number);
+                          page_.Number(row.area.area_number);
                         }
-                        page_.Raw("</td><td class=\"group\">")
-                            .Text(std::string_view(&area.group, 1))
-                            .Raw("</td><th scope=\"row\" class=\"tag\">")
-                            .Text(area.EchoTag())
+                        page_.Raw("</td><td>")
+                            .Html(std::string_view(&row.area.group, 1))
+                            .Raw("</td><th scope=\"row\">")
+                            .Html(row.area.EchoTag())
                             .Raw("</th>");
-                        NumberCell(messages);
-                        NumberCell(dupes);
+                        NumberCell(row.messages);
+                        NumberCell(row.dupes);
                         if (frame_.long_period) {
-                          PerDayCell(messages);
-                          PerDayCell(dupes);
+                          PerDayCell(row.messages);
+                          PerDayCell(row.dupes);
                         }
                         page_.Raw("</tr>\n");
-                        page_.Flush();
                       });
     if (!any) {
       NoRows(columns, "No areas listed.");
@@ -327,17 +282,16 @@ class HtmlReport {
                                                       "Messages", "Dupes",
                                                       "Msgs/Day", "Dupes/Day"}
             : std::initializer_list<std::string_view>{"Group", "Description",
-                                                      "Messages", "Dupes"},
-        2);
+                                                      "Messages", "Dupes"});
     bool any = false;
     ForEachListedGroup(
         groups, frame_.period,
         [&](char letter, const std::string& name, const GroupSums& sums) {
           any = true;
-          page_.Raw("<tr><td class=\"group\">")
-              .Text(std::string_view(&letter, 1))
+          page_.Raw("<tr><td>")
+              .Html(std::string_view(&letter, 1))
               .Raw("</td><th scope=\"row\">")
-              .Text(name)
+              .Html(name)
               .Raw("</th>");
           NumberCell(sums.messages);
           NumberCell(sums.dupes);
@@ -356,12 +310,12 @@ class HtmlReport {
   void WriteTotals() {
     page_.Raw("<div class=\"scroll\">\n<table class=\"totals\">\n<caption>")
         .Raw(TotalsHeading(frame_.long_period))
-        .Text(FormatDate("www nnn dd, yyyy", frame_.dates.start))
+        .Html(FormatDate("www nnn dd, yyyy", frame_.dates.start))
         .Raw("</caption>\n<tbody>\n");
     for (const TotalsLine& line :
          TotalsLines(totals_, frame_.long_period, frame_.dates.day_count,
                      config_.no_passthru)) {
-      page_.Raw("<tr><td class=\"num\">")
+      page_.Raw("<tr><td>")
           .Raw(line.number)
           .Raw("</td><th scope=\"row\">")
           .Raw(line.label.substr(1))
@@ -370,7 +324,7 @@ class HtmlReport {
     page_.Raw("</tbody>\n</table>\n</div>\n");
   }
 
-  Page page_;
+  WebWriter page_;
   const BulletinSource& source_;
   const ProgramConfig& config_;
   Clock& clock_;

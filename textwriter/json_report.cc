@@ -13,8 +13,6 @@
 namespace torv {
 namespace {
 
-constexpr std::size_t kPiece = std::size_t{64} << 10;
-
 // "1992-12-15".
 std::string IsoDate(DayNumber day) {
   const CalendarDate date = DayNumberToDate(day);
@@ -67,34 +65,33 @@ class JsonReport {
         source_(source),
         config_(source.config),
         clock_(clock),
-        frame_(period, source, clock) {
-    text_.reserve(kPiece * 2);
-  }
+        frame_(period, source, clock) {}
 
   void Write() {
-    text_ += "{\"program\":";
-    AppendJsonString(source_.program_title, &text_);
-    text_ += ",\"bbs_name\":";
-    AppendJsonString(config_.bbs_name, &text_);
-    text_ += ",\"period\":\"";
-    text_ += PeriodName(frame_.period);
+    out_.Raw("{\"program\":").Json(source_.program_title);
+    out_.Raw(",\"bbs_name\":").Json(config_.bbs_name);
+    out_.Raw(",\"period\":\"").Raw(PeriodName(frame_.period));
     // The short periods are a single day: the day their block started.
     const DayNumber last =
         frame_.long_period ? frame_.dates.today : frame_.dates.start;
-    text_ += "\",\"first_date\":\"" + IsoDate(frame_.dates.start) +
-             "\",\"last_date\":\"" + IsoDate(last) + "\",\"days\":" +
-             std::to_string(frame_.long_period ? frame_.dates.day_count : 1) +
-             ",\"written\":\"" + Written() + "\",\n\"areas\":[";
+    out_.Raw("\",\"first_date\":\"")
+        .Raw(IsoDate(frame_.dates.start))
+        .Raw("\",\"last_date\":\"")
+        .Raw(IsoDate(last))
+        .Raw("\",\"days\":")
+        .Number(frame_.long_period ? frame_.dates.day_count : 1)
+        .Raw(",\"written\":\"")
+        .Raw(Written())
+        .Raw("\",\n\"areas\":[");
     WriteAreas(false);
     if (HasPassthruSection(frame_.settings)) {
       WriteAreas(true);
     }
-    text_ += "],\n\"groups\":[";
+    out_.Raw("],\n\"groups\":[");
     WriteGroups();
-    text_ += "],\n\"totals\":{";
+    out_.Raw("],\n\"totals\":{");
     WriteTotals();
-    text_ += "}}\n";
-    out_.Write(text_);
+    out_.Raw("}}\n");
   }
 
  private:
@@ -107,49 +104,42 @@ class JsonReport {
   }
 
   void Separator() {
-    if (!first_) {
-      text_ += ',';
-    }
+    out_.Raw(first_ ? "\n" : ",\n");
     first_ = false;
-    text_ += '\n';
   }
 
   void Counts(std::int32_t messages, std::int32_t dupes) {
-    text_ += ",\"messages\":" + std::to_string(messages) +
-             ",\"dupes\":" + std::to_string(dupes);
+    out_.Raw(",\"messages\":")
+        .Number(messages)
+        .Raw(",\"dupes\":")
+        .Number(dupes);
     if (frame_.long_period) {
-      text_ +=
-          ",\"messages_per_day\":" +
-          PerDayText(messages, frame_.dates.day_count) +
-          ",\"dupes_per_day\":" + PerDayText(dupes, frame_.dates.day_count);
+      out_.Raw(",\"messages_per_day\":")
+          .PerDay(messages, frame_.dates.day_count)
+          .Raw(",\"dupes_per_day\":")
+          .PerDay(dupes, frame_.dates.day_count);
     }
   }
 
   void WriteAreas(bool passthru_section) {
-    const auto period = static_cast<std::size_t>(frame_.period);
-    ForEachListedArea(
-        frame_.listing, frame_.settings, passthru_section,
-        [&](std::size_t index, bool passthru_class) {
-          const ListedArea& area = frame_.listing.areas[index];
-          const std::int32_t messages = area.messages[period];
-          const std::int32_t dupes = area.dupes[period];
-          totals_.CountRow(passthru_class, messages, dupes);
-          Separator();
-          text_ += "{\"area\":";
-          text_ += passthru_class ? "null" : std::to_string(area.area_number);
-          text_ += ",\"echotag\":";
-          AppendJsonString(area.EchoTag(), &text_);
-          text_ += ",\"group\":";
-          AppendJsonString(std::string_view(&area.group, 1), &text_);
-          text_ +=
-              passthru_class ? ",\"passthru\":true" : ",\"passthru\":false";
-          Counts(messages, dupes);
-          text_ += '}';
-          if (text_.size() >= kPiece) {
-            out_.Write(text_);
-            text_.clear();
-          }
-        });
+    ForEachCountedRow(frame_.listing, frame_.settings, passthru_section,
+                      &totals_, [&](const ListedRow& row) {
+                        Separator();
+                        out_.Raw("{\"area\":");
+                        if (row.passthru_class) {
+                          out_.Raw("null");
+                        } else {
+                          out_.Number(row.area.area_number);
+                        }
+                        out_.Raw(",\"echotag\":")
+                            .Json(row.area.EchoTag())
+                            .Raw(",\"group\":")
+                            .Json(std::string_view(&row.area.group, 1))
+                            .Raw(row.passthru_class ? ",\"passthru\":true"
+                                                    : ",\"passthru\":false");
+                        Counts(row.messages, row.dupes);
+                        out_.Raw("}");
+                      });
   }
 
   void WriteGroups() {
@@ -161,12 +151,12 @@ class JsonReport {
         groups, frame_.period,
         [&](char letter, const std::string& name, const GroupSums& sums) {
           Separator();
-          text_ += "{\"group\":";
-          AppendJsonString(std::string_view(&letter, 1), &text_);
-          text_ += ",\"name\":";
-          AppendJsonString(name, &text_);
+          out_.Raw("{\"group\":")
+              .Json(std::string_view(&letter, 1))
+              .Raw(",\"name\":")
+              .Json(name);
           Counts(sums.messages, sums.dupes);
-          text_ += '}';
+          out_.Raw("}");
         });
   }
 
@@ -176,20 +166,16 @@ class JsonReport {
          TotalsLines(totals_, frame_.long_period, frame_.dates.day_count,
                      config_.no_passthru)) {
       Separator();
-      text_ += '"';
-      text_ += TotalsKey(line.label);
-      text_ += "\":";
-      text_ += line.number;
+      out_.Raw("\"").Raw(TotalsKey(line.label)).Raw("\":").Raw(line.number);
     }
   }
 
-  ByteSink& out_;
+  WebWriter out_;
   const BulletinSource& source_;
   const ProgramConfig& config_;
   Clock& clock_;
   const PeriodFrame frame_;
   ReportTotals totals_;
-  std::string text_;
   bool first_ = true;
 };
 

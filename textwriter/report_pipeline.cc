@@ -1,4 +1,5 @@
-// Reports made ahead by worker threads, written in order by the run.
+// Reports made ahead by worker threads and by the run's own thread,
+// written in order by the run's thread.
 #include "textwriter/report_pipeline.h"
 
 #include <system_error>
@@ -10,13 +11,30 @@ namespace {
 // Thrown into a worker's making of a report when the pipeline stops.
 struct Stopped {};
 
+// The buffers of pieces kept for reuse.
+constexpr std::size_t kFreeBuffers = 4;
+
+// A sink that hands each piece straight to the writer.
+class DirectSink : public ByteSink {
+ public:
+  explicit DirectSink(const std::function<void(std::string_view)>& write)
+      : write_(write) {}
+
+ protected:
+  void Take(std::string_view piece) override { write_(piece); }
+
+ private:
+  const std::function<void(std::string_view)>& write_;
+};
+
 }  // namespace
 
 // The sink a worker makes its reports into: each piece goes to the queue
-// of the report in hand.
+// of the report in hand, with its buffer.
 class ReportPipeline::PieceSink : public ByteSink {
  public:
-  explicit PieceSink(ReportPipeline& pipeline) : pipeline_(pipeline) {}
+  explicit PieceSink(ReportPipeline& pipeline)
+      : ByteSink(ReportPipeline::kPieceSize), pipeline_(pipeline) {}
   // The report that the pieces from now on belong to, made afresh.
   void set_report(std::size_t report) {
     report_ = report;
@@ -24,7 +42,30 @@ class ReportPipeline::PieceSink : public ByteSink {
   }
 
  protected:
-  void Take(std::string_view piece) override { pipeline_.Put(report_, piece); }
+  // The buffer itself goes to the writing thread, in exchange for one it
+  // has written out.
+  Buffer TakeBuffer(Buffer gathered) override {
+    return pipeline_.Put(report_, std::move(gathered));
+  }
+  // Transformed bytes: copied into a buffer of their own.
+  void Take(std::string_view piece) override {
+    Buffer copy;
+    {
+      const std::lock_guard<std::mutex> hold(pipeline_.mutex_);
+      copy = pipeline_.FreeBuffer(piece.size());
+    }
+    if (!copy.bytes) {
+      copy.bytes = std::make_unique_for_overwrite<char[]>(piece.size());
+      copy.capacity = piece.size();
+    }
+    piece.copy(copy.bytes.get(), piece.size());
+    copy.size = piece.size();
+    Buffer unused = pipeline_.Put(report_, std::move(copy));
+    if (unused.bytes) {
+      const std::lock_guard<std::mutex> hold(pipeline_.mutex_);
+      pipeline_.free_.push_back(std::move(unused));
+    }
+  }
 
  private:
   ReportPipeline& pipeline_;
@@ -32,20 +73,18 @@ class ReportPipeline::PieceSink : public ByteSink {
 };
 
 unsigned ReportWorkers() {
+  // The run's own thread is busy writing the reports into their files: the
+  // workers take the other cores, and one of them at least.
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
+  return cores > 2 ? cores - 1 : 1;
 }
 
-ReportPipeline::ReportPipeline(const std::vector<std::size_t>& group_sizes,
-                               Make make, unsigned workers)
-    : make_(std::move(make)) {
-  std::size_t start = 0;
-  for (std::size_t size : group_sizes) {
-    group_starts_.push_back(start);
-    start += size;
-  }
-  group_starts_.push_back(start);
-  reports_.resize(start);
+ReportPipeline::ReportPipeline(std::size_t reports, Make make, unsigned workers,
+                               std::size_t bytes_ahead)
+    : make_(std::move(make)),
+      bytes_ahead_limit_(bytes_ahead),
+      reports_ahead_(workers),
+      reports_(reports) {
   for (unsigned w = 0; w < workers; ++w) {
     try {
       threads_.emplace_back([this, w] { Work(w); });
@@ -70,88 +109,108 @@ ReportPipeline::~ReportPipeline() {
 void ReportPipeline::Work(unsigned worker) {
   PieceSink sink(*this);
   for (;;) {
-    std::size_t group = 0;
+    std::size_t report = 0;
+    {
+      // The workers begin the first reports while the run's thread still
+      // works on the database, and later keep each to the report being
+      // written or one of the few after it.
+      std::unique_lock<std::mutex> hold(mutex_);
+      changed_.wait(hold, [&] {
+        return stopping_ || next_ >= reports_.size() ||
+               next_ <= taking_ + reports_ahead_;
+      });
+      if (stopping_ || next_ >= reports_.size()) {
+        return;
+      }
+      report = next_++;
+      reports_[report].claimed = true;
+    }
+    sink.set_report(report);
+    std::exception_ptr failure;
+    try {
+      make_(report, worker, sink);
+      sink.HandOn();
+    } catch (const Stopped&) {
+      return;
+    } catch (...) {
+      failure = std::current_exception();
+    }
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      if (stopping_ || next_group_ + 1 >= group_starts_.size()) {
-        return;
-      }
-      group = next_group_++;
+      reports_[report].done = true;
+      reports_[report].failure = failure;
     }
-    for (std::size_t r = group_starts_[group]; r < group_starts_[group + 1];
-         ++r) {
-      sink.set_report(r);
-      std::exception_ptr failure;
-      try {
-        make_(r, worker, sink);
-        sink.HandOn();
-      } catch (const Stopped&) {
-        return;
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        reports_[r].done = true;
-        reports_[r].failure = failure;
-      }
-      changed_.notify_all();
-      if (failure) {
-        // The run stops when it comes to this report.
-        return;
-      }
+    changed_.notify_all();
+    if (failure) {
+      // The run stops when it comes to this report.
+      return;
     }
   }
 }
 
-std::string ReportPipeline::Buffer() {
-  if (free_.empty()) {
-    return std::string();
+ReportPipeline::Piece ReportPipeline::FreeBuffer(std::size_t capacity) {
+  for (auto it = free_.begin(); it != free_.end(); ++it) {
+    if (it->capacity >= capacity) {
+      Piece buffer = std::move(*it);
+      free_.erase(it);
+      buffer.size = 0;
+      return buffer;
+    }
   }
-  std::string buffer = std::move(free_.back());
-  free_.pop_back();
-  return buffer;
+  return Piece{};
 }
 
-void ReportPipeline::Put(std::size_t report, std::string_view piece) {
+ReportPipeline::Piece ReportPipeline::Put(std::size_t report, Piece piece) {
   std::unique_lock<std::mutex> hold(mutex_);
+  Report& put = reports_[report];
+  // The report being written may be a few pieces ahead of the writer;
+  // later ones share a small budget of bytes.
   changed_.wait(hold, [&] {
-    return stopping_ || reports_[report].pieces.size() < kPiecesAhead;
+    return stopping_ || (report == taking_ && started_
+                             ? put.pieces.size() < kPiecesAhead
+                             : bytes_ahead_ == 0 || bytes_ahead_ + piece.size <=
+                                                        bytes_ahead_limit_);
   });
   if (stopping_) {
     throw Stopped();
   }
-  std::string buffer = Buffer();
-  hold.unlock();
-  buffer.assign(piece);
-  hold.lock();
-  reports_[report].pieces.push_back(std::move(buffer));
+  if (report != taking_ || !started_) {
+    bytes_ahead_ += piece.size;
+    put.bytes_ahead += piece.size;
+  }
+  const std::size_t capacity = piece.capacity;
+  put.pieces.push_back(std::move(piece));
+  Piece next = FreeBuffer(capacity);
   hold.unlock();
   changed_.notify_all();
+  return next;
 }
 
 void ReportPipeline::Take(std::size_t report,
                           const std::function<void(std::string_view)>& write) {
-  if (threads_.empty()) {
-    // No worker: the report is made here, each piece written as it comes.
-    class Direct : public ByteSink {
-     public:
-      explicit Direct(const std::function<void(std::string_view)>& write)
-          : write_(write) {}
-
-     protected:
-      void Take(std::string_view piece) override { write_(piece); }
-
-     private:
-      const std::function<void(std::string_view)>& write_;
-    } sink(write);
-    make_(report, 0, sink);
+  std::unique_lock<std::mutex> hold(mutex_);
+  Report& taken = reports_[report];
+  taking_ = report;
+  started_ = true;
+  // Its pieces are no longer ahead of the writer.
+  bytes_ahead_ -= taken.bytes_ahead;
+  taken.bytes_ahead = 0;
+  if (!taken.claimed) {
+    // Nobody has begun it (there is no worker): it is made here, each piece
+    // written as it comes.
+    taken.claimed = true;
+    next_ = report + 1;
+    hold.unlock();
+    changed_.notify_all();
+    DirectSink sink(write);
+    make_(report, workers(), sink);
     sink.HandOn();
     return;
   }
-  Report& taken = reports_[report];
+  hold.unlock();
+  changed_.notify_all();
   for (;;) {
-    std::unique_lock<std::mutex> hold(mutex_);
+    hold.lock();
     changed_.wait(hold, [&] { return !taken.pieces.empty() || taken.done; });
     if (taken.pieces.empty()) {
       if (taken.failure) {
@@ -159,13 +218,16 @@ void ReportPipeline::Take(std::size_t report,
       }
       return;
     }
-    std::string piece = std::move(taken.pieces.front());
+    Piece piece = std::move(taken.pieces.front());
     taken.pieces.pop_front();
     hold.unlock();
     changed_.notify_all();
-    write(piece);
+    write(piece.view());
     hold.lock();
-    free_.push_back(std::move(piece));
+    if (free_.size() < kFreeBuffers) {
+      free_.push_back(std::move(piece));
+    }
+    hold.unlock();
   }
 }
 

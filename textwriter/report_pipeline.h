@@ -1,13 +1,14 @@
 // The reports of a run made on the machine's cores.
 //
-// Worker threads make the bytes of the reports, group after group in the
-// order of the run, each a few pieces ahead of the thread that writes
-// them; the run's own thread takes them report by report in that order and
-// writes them. Every file operation thus stays on the run's thread, in the
-// order and the pieces of a run on one core, and a failure there stops the
-// run with the earlier reports in place and the later ones untouched. No
-// report is held whole in memory: a worker waits while the pieces it made
-// are not yet taken.
+// Worker threads make the bytes of the reports in the order of the run,
+// into pieces of memory, each worker a report at a time and at most a few
+// reports ahead of the one being written; the run's own thread takes the
+// pieces report by report in that order and writes them. Every file
+// operation thus stays on the run's thread, in the order and the pieces of
+// a run on one core, and a failure there stops the run with the earlier
+// reports in place and the later ones untouched. The workers keep at most
+// a few pieces ahead of the writing thread, whatever the size of the
+// reports, so memory does not grow with them.
 #ifndef TORV_TEXTWRITER_REPORT_PIPELINE_H_
 #define TORV_TEXTWRITER_REPORT_PIPELINE_H_
 
@@ -17,7 +18,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -28,29 +28,32 @@ namespace torv {
 
 class ReportPipeline {
  public:
-  // Makes report `report` into `sink`, on the worker numbered `worker`
-  // (0 to workers - 1; 0 when the run's own thread makes it). The reports
-  // of a group are made one after the other by one worker, so per-worker
-  // state can carry work from one to the next. What it throws reaches Take.
+  // Makes report `report` into `sink` on the thread numbered `maker`: 0 to
+  // workers - 1 for the workers, `workers` for the run's own thread (when
+  // there is no worker). A thread makes one report at a time, so
+  // per-thread state can carry work from one report to the next. What it
+  // throws reaches Take.
   using Make =
-      std::function<void(std::size_t report, unsigned worker, ByteSink& sink)>;
+      std::function<void(std::size_t report, unsigned maker, ByteSink& sink)>;
 
-  // The pieces a worker may make ahead of the writing thread, per report.
-  static constexpr std::size_t kPiecesAhead = 2;
+  // The size of the pieces the workers hand over.
+  static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
+  // The pieces of the report being written that may wait for the writer.
+  static constexpr std::size_t kPiecesAhead = 4;
 
-  // `group_sizes`: how many consecutive reports each group holds, in the
-  // order of the run. Starts up to `workers` threads; with none (or none
-  // that the system would start) Take makes each report itself.
-  ReportPipeline(const std::vector<std::size_t>& group_sizes, Make make,
-                 unsigned workers);
+  // Starts up to `workers` threads (with none, or none the system would
+  // start, Take makes every report itself). The pieces of the reports after
+  // the one being written may hold `bytes_ahead` bytes in all.
+  ReportPipeline(std::size_t reports, Make make, unsigned workers,
+                 std::size_t bytes_ahead);
   // Stops the workers, drops what they made and waits for them.
   ~ReportPipeline();
   ReportPipeline(const ReportPipeline&) = delete;
   ReportPipeline& operator=(const ReportPipeline&) = delete;
 
-  // Hands the pieces of the report to `write`, in order. The reports must
-  // be taken in order, each once. Rethrows what making the report threw;
-  // what `write` throws leaves the pipeline to be destroyed.
+  // Hands the bytes of the report to `write`, in order. The reports must be
+  // taken in order, each once. Rethrows what making the report threw; what
+  // `write` throws leaves the pipeline to be destroyed.
   void Take(std::size_t report,
             const std::function<void(std::string_view)>& write);
 
@@ -58,31 +61,41 @@ class ReportPipeline {
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
+  using Piece = ByteSink::Buffer;
   struct Report {
-    std::deque<std::string> pieces;
+    bool claimed = false;  // begun by a worker or by the writing thread
+    std::deque<Piece> pieces;
+    std::size_t bytes_ahead = 0;  // queued while another report was written
     bool done = false;
     std::exception_ptr failure;
   };
   class PieceSink;
 
   void Work(unsigned worker);
-  // Called by a worker's sink: waits for room, then queues the piece.
-  void Put(std::size_t report, std::string_view piece);
-  // A buffer for a piece, reused when one is free.
-  std::string Buffer();
+  // Called by a worker's sink: waits for room, queues the piece, and gives
+  // back a free buffer (or none) for the next one.
+  Piece Put(std::size_t report, Piece piece);
+  // A free buffer that holds at least `capacity` bytes, or none. Under the
+  // lock.
+  Piece FreeBuffer(std::size_t capacity);
 
   Make make_;
-  std::vector<std::size_t> group_starts_;  // and the end of the last
+  const std::size_t bytes_ahead_limit_;
+  const std::size_t reports_ahead_;  // one report ahead for each worker
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<Report> reports_;
-  std::vector<std::string> free_;  // buffers of pieces taken
-  std::size_t next_group_ = 0;
+  std::deque<Report> reports_;   // a deque: a Report cannot be copied
+  std::vector<Piece> free_;      // buffers written out, for reuse
+  std::size_t taking_ = 0;       // the report being written
+  bool started_ = false;         // whether the writing has begun
+  std::size_t next_ = 0;         // the first report nobody has claimed
+  std::size_t bytes_ahead_ = 0;  // queued bytes of reports not taken yet
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
-// The workers a run starts: one for each core, at least one.
+// The workers a run starts: one for each core but the one the run's own
+// thread works on, and at least one.
 unsigned ReportWorkers();
 
 }  // namespace torv

@@ -1,6 +1,7 @@
 // The run of the report writer.
 #include "textwriter/text_driver.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -56,32 +57,13 @@ std::vector<ReportJob> ReportOrder() {
   return jobs;
 }
 
-// The configured reports of the run in its order, and how they group:
-// the reports of one period of the same kind (the three code page 437
-// bulletins; the UTF-8 bulletin, the page and the JSON document) are made
-// one after the other, sharing the row numbers of the period.
-struct PlannedReports {
-  std::vector<ReportJob> jobs;
-  std::vector<std::size_t> group_sizes;
-};
-
-PlannedReports PlanReports(const ProgramConfig& config) {
-  PlannedReports plan;
-  auto group_of = [](const ReportJob& job) {
-    return job.index ? -1
-                     : job.period * 2 + (job.flavour > kCodePageFlavourCount);
-  };
-  int group = 0;
+// The configured reports of the run, in its order.
+std::vector<ReportJob> PlanReports(const ProgramConfig& config) {
+  std::vector<ReportJob> plan;
   for (const ReportJob& job : ReportOrder()) {
-    if (job.FileName(config).empty()) {
-      continue;
+    if (!job.FileName(config).empty()) {
+      plan.push_back(job);
     }
-    if (plan.jobs.empty() || group_of(job) != group) {
-      plan.group_sizes.push_back(0);
-      group = group_of(job);
-    }
-    plan.jobs.push_back(job);
-    ++plan.group_sizes.back();
   }
   return plan;
 }
@@ -98,25 +80,27 @@ class RunReports {
         program_title_(program_title),
         clock_(clock),
         plan_(PlanReports(config)),
-        numbers_(ReportWorkers()) {}
+        numbers_(ReportWorkers() + 1) {}
 
   // Starts making the reports of the statistics, which must stay as they
   // are while they are made.
   void Start(const Statistics& stats) {
+    // What is made ahead of the report being written takes 2 MiB at most.
+    constexpr std::size_t kBytesAhead = std::size_t{2} << 20;
     pipeline_.emplace(
-        plan_.group_sizes,
-        [this, &stats](std::size_t report, unsigned worker, ByteSink& sink) {
-          // Each worker keeps the row numbers of the period in hand.
+        plan_.size(),
+        [this, &stats](std::size_t report, unsigned maker, ByteSink& sink) {
+          // Each thread keeps the row numbers of the period in hand.
           const BulletinSource source{stats, config_, group_names_,
-                                      program_title_, &numbers_[worker]};
-          MakeReport(plan_.jobs[report], source, sink, clock_);
+                                      program_title_, &numbers_[maker]};
+          MakeReport(plan_[report], source, sink, clock_);
         },
-        static_cast<unsigned>(numbers_.size()));
+        static_cast<unsigned>(numbers_.size() - 1), kBytesAhead);
   }
 
   void Write(Platform& platform, const StopContext& stop) {
-    for (std::size_t i = 0; i < plan_.jobs.size(); ++i) {
-      const ReportJob& job = plan_.jobs[i];
+    for (std::size_t i = 0; i < plan_.size(); ++i) {
+      const ReportJob& job = plan_[i];
       StopIfSignalled(platform.signals);
       AnnounceReport(job, config_, stop);
       std::unique_ptr<Replacement> file =
@@ -132,7 +116,7 @@ class RunReports {
   const GroupNames& group_names_;
   const std::string_view program_title_;
   Clock& clock_;
-  const PlannedReports plan_;
+  const std::vector<ReportJob> plan_;
   std::vector<RowNumbers> numbers_;
   std::optional<ReportPipeline> pipeline_;
 };

@@ -5,8 +5,11 @@
 #ifndef TORV_TEXTWRITER_WEB_TEXT_H_
 #define TORV_TEXTWRITER_WEB_TEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/byte_sink.h"
 
 namespace torv {
 
@@ -18,6 +21,28 @@ void AppendHtmlText(std::string_view cp437, std::string* out);
 // escaped; a control byte appears as its picture, so nothing else needs
 // escaping.
 void AppendJsonString(std::string_view cp437, std::string* out);
+
+// Writes a page or a document straight into a sink: texts as above,
+// numbers as digits.
+class WebWriter {
+ public:
+  explicit WebWriter(ByteSink& out) : out_(out) {}
+
+  WebWriter& Raw(std::string_view s) {
+    out_.Write(s);
+    return *this;
+  }
+  // Code page 437 text, escaped for HTML.
+  WebWriter& Html(std::string_view cp437);
+  // Code page 437 text as a JSON string, quotes included.
+  WebWriter& Json(std::string_view cp437);
+  WebWriter& Number(std::int64_t n);
+  // A per-day value as the bulletins print it: two decimals, no padding.
+  WebWriter& PerDay(std::int32_t sum, std::int32_t day_count);
+
+ private:
+  ByteSink& out_;
+};
 
 }  // namespace torv
 

@@ -23,17 +23,17 @@ std::string Text(std::size_t report) {
 }
 
 TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
-  const std::vector<std::size_t> groups = {3, 1, 2, 1};
+  constexpr std::size_t kReports = 7;
   for (unsigned workers : {0u, 1u, 2u, 5u}) {
     SCOPED_TRACE(workers);
     std::mutex mutex;
-    std::map<std::size_t, unsigned> made_by;
+    std::map<std::size_t, std::vector<unsigned>> made_by;
     ReportPipeline pipeline(
-        groups,
-        [&](std::size_t report, unsigned worker, ByteSink& sink) {
+        kReports,
+        [&](std::size_t report, unsigned maker, ByteSink& sink) {
           {
             const std::lock_guard<std::mutex> hold(mutex);
-            made_by[report] = worker;
+            made_by[report].push_back(maker);
           }
           const std::string text = Text(report);
           // In uneven bits, as the bulletins' lines come.
@@ -41,9 +41,9 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
             sink.Write(std::string_view(text).substr(at, 1000));
           }
         },
-        workers);
+        workers, std::size_t{1} << 20);
     EXPECT_EQ(pipeline.workers(), workers);
-    for (std::size_t report = 0; report < 7; ++report) {
+    for (std::size_t report = 0; report < kReports; ++report) {
       std::vector<std::size_t> sizes;
       std::string taken;
       pipeline.Take(report, [&](std::string_view piece) {
@@ -51,15 +51,17 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
         taken += piece;
       });
       EXPECT_EQ(taken, Text(report)) << report;
-      // Whole pieces but the last, as a file written on one thread gets.
+      // Whole pieces but the last, so that the file gets few large writes.
       for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
-        EXPECT_GE(sizes[i], ByteSink::kPieceSize) << report;
+        EXPECT_GE(sizes[i], ReportPipeline::kPieceSize) << report;
       }
     }
-    // The reports of a group are made by one worker, one after another.
-    EXPECT_EQ(made_by[0], made_by[1]);
-    EXPECT_EQ(made_by[1], made_by[2]);
-    EXPECT_EQ(made_by[4], made_by[5]);
+    // Each report made once, by a worker or by the writing thread.
+    EXPECT_EQ(made_by.size(), kReports);
+    for (const auto& [report, makers] : made_by) {
+      ASSERT_EQ(makers.size(), 1u) << report;
+      EXPECT_LE(makers[0], workers) << report;
+    }
   }
 }
 
@@ -67,14 +69,14 @@ TEST(ReportPipelineTest, WhatMakingThrowsComesOutOfTakingThatReport) {
   for (unsigned workers : {0u, 2u}) {
     SCOPED_TRACE(workers);
     ReportPipeline pipeline(
-        {1, 1, 1},
+        3,
         [](std::size_t report, unsigned, ByteSink& sink) {
           sink.Write("made");
           if (report == 1) {
             throw std::runtime_error("no memory");
           }
         },
-        workers);
+        workers, std::size_t{1} << 20);
     std::string first;
     pipeline.Take(0, [&](std::string_view piece) { first += piece; });
     EXPECT_EQ(first, "made");
@@ -82,15 +84,16 @@ TEST(ReportPipelineTest, WhatMakingThrowsComesOutOfTakingThatReport) {
   }
 }
 
-// A worker gets at most a few pieces ahead of the writing thread, and a
-// pipeline dropped before its reports are taken stops its workers.
+// A worker gets at most a budget of bytes ahead of the writing thread, and
+// a pipeline dropped before its reports are taken stops its workers.
 TEST(ReportPipelineTest, WorkersWaitForTheWriterAndStopWithThePipeline) {
   constexpr std::size_t kLine = 4096;
   constexpr std::size_t kLines = 50 * ByteSink::kPieceSize / kLine;
+  constexpr std::size_t kBudget = std::size_t{1} << 20;
   std::atomic<std::size_t> written{0};
   {
     ReportPipeline pipeline(
-        {1},
+        1,
         [&](std::size_t, unsigned, ByteSink& sink) {
           const std::string line(kLine, 'x');
           for (std::size_t i = 0; i < kLines; ++i) {
@@ -98,12 +101,12 @@ TEST(ReportPipelineTest, WorkersWaitForTheWriterAndStopWithThePipeline) {
             written += kLine;
           }
         },
-        1);
+        1, kBudget);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // The pieces queued, the one waiting to be queued and the one being
+    // The budget, the piece waiting to be queued and the one being
     // gathered.
-    EXPECT_LE(written.load(), (ReportPipeline::kPiecesAhead + 2) *
-                                  (ByteSink::kPieceSize + kLine));
+    EXPECT_LE(written.load(),
+              kBudget + 2 * (ReportPipeline::kPieceSize + 2 * kLine));
   }
   EXPECT_LT(written.load(), kLines * kLine);
 }

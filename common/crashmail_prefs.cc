@@ -2,6 +2,8 @@
 #include "common/crashmail_prefs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "common/cp437.h"
 
@@ -30,129 +32,259 @@ bool IsSpecialTag(std::string_view tag) {
          StartsWithWord(tag, "DEFAULT_");
 }
 
+// The words of a line one after another: a view into the line, or, for a
+// word with a backslash in it, into a text of its own.
+class WordCursor {
+ public:
+  explicit WordCursor(std::string_view line) : line_(line) {}
+
+  // Puts the next word into *word (valid until the next call); false after
+  // the last one.
+  bool Next(std::string_view* word) {
+    while (at_ < line_.size() && IsBlank(line_[at_])) {
+      ++at_;
+    }
+    if (at_ >= line_.size()) {
+      return false;
+    }
+    const bool quoted = line_[at_] == '"';
+    if (quoted) {
+      ++at_;
+    }
+    // A quoted word without its closing quote runs to the end of the line.
+    const std::size_t start = at_;
+    bool escaped = false;
+    while (at_ < line_.size() &&
+           (quoted ? line_[at_] != '"' : !IsBlank(line_[at_]))) {
+      if (line_[at_] == '\\' && at_ + 1 < line_.size()) {
+        escaped = true;
+        ++at_;
+      }
+      ++at_;
+    }
+    const std::string_view raw = line_.substr(start, at_ - start);
+    if (quoted && at_ < line_.size()) {
+      ++at_;  // the closing quote
+    }
+    if (!escaped) {
+      *word = raw;
+      return true;
+    }
+    // A backslash takes the character after it as it is.
+    text_.clear();
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+      if (raw[k] == '\\' && k + 1 < raw.size()) {
+        ++k;
+      }
+      text_.push_back(raw[k]);
+    }
+    *word = text_;
+    return true;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+  std::string text_;
+};
+
+enum class Keyword { kOther, kArea, kNetmail, kLocalArea, kGroup, kGroupName };
+
+Keyword KeywordOf(std::string_view word) {
+  struct Known {
+    std::string_view upper;
+    Keyword keyword;
+  };
+  static constexpr Known kKnown[] = {
+      {"AREA", Keyword::kArea},           {"NETMAIL", Keyword::kNetmail},
+      {"LOCALAREA", Keyword::kLocalArea}, {"GROUP", Keyword::kGroup},
+      {"GROUPNAME", Keyword::kGroupName},
+  };
+  for (const Known& known : kKnown) {
+    if (word.size() == known.upper.size() &&
+        StartsWithWord(word, known.upper)) {
+      return known.keyword;
+    }
+  }
+  return Keyword::kOther;
+}
+
+// Takes the file line by line, keeping the area the GROUP lines belong to.
+class CrashMailParser {
+ public:
+  // `size`: the bytes of the file, for the room its areas take.
+  CrashMailParser(const std::string& file_name, std::uint64_t size)
+      : file_name_(file_name) {
+    // An area takes three lines or so, some 100 bytes: room made once, not
+    // grown in steps.
+    file_.areas.reserve(static_cast<std::size_t>(size / 100));
+  }
+
+  void Line(std::string_view line);
+  TosserFile Finish() { return std::move(file_); }
+
+ private:
+  // The area the GROUP lines belong to: an echo area, another kind of area
+  // (nothing to note), or none yet.
+  enum class Context { kNone, kEchoArea, kOtherArea };
+
+  const std::string& file_name_;
+  TosserFile file_;
+  Context context_ = Context::kNone;
+  std::size_t number_ = 0;
+};
+
+void CrashMailParser::Line(std::string_view line) {
+  ++number_;
+  if (line.empty() || line.front() == ';') {
+    return;
+  }
+  // The keyword first: most lines of a large file (EXPORT, DESCRIPTION)
+  // need no more than that.
+  WordCursor words(line);
+  std::string_view word;
+  if (!words.Next(&word)) {
+    return;
+  }
+  const Keyword keyword = KeywordOf(word);
+  switch (keyword) {
+    case Keyword::kOther:
+      break;
+    case Keyword::kArea:
+    case Keyword::kNetmail:
+    case Keyword::kLocalArea: {
+      const std::string what =
+          UpperCaseText(word) + " needs a tag and an address";
+      std::string_view tag;
+      std::string_view aka;
+      if (!words.Next(&tag) || tag.empty()) {
+        throw MalformedLine(file_name_, number_, what);
+      }
+      std::string tag_kept(tag);
+      if (!words.Next(&aka)) {
+        throw MalformedLine(file_name_, number_, what);
+      }
+      if (keyword != Keyword::kArea || IsSpecialTag(tag_kept)) {
+        context_ = Context::kOtherArea;
+        break;
+      }
+      // No message base after the address: the area is passed on only.
+      std::string_view base;
+      const bool passthru = !words.Next(&base);
+      file_.areas.push_back(TosserArea{std::move(tag_kept), "", passthru});
+      context_ = Context::kEchoArea;
+      break;
+    }
+    case Keyword::kGroup: {
+      if (context_ == Context::kNone) {
+        throw MalformedLine(file_name_, number_,
+                            "GROUP comes before any AREA line");
+      }
+      std::string_view group;
+      if (!words.Next(&group)) {
+        throw MalformedLine(file_name_, number_, "GROUP needs a group");
+      }
+      if (context_ == Context::kEchoArea) {
+        file_.areas.back().group.assign(group);
+      }
+      break;
+    }
+    case Keyword::kGroupName: {
+      std::string_view group;
+      std::string_view description;
+      constexpr std::string_view kWhat =
+          "GROUPNAME needs a group and a description";
+      if (!words.Next(&group) || group.empty()) {
+        throw MalformedLine(file_name_, number_, kWhat);
+      }
+      std::string group_kept(group);
+      if (!words.Next(&description)) {
+        throw MalformedLine(file_name_, number_, kWhat);
+      }
+      file_.group_descriptions.emplace_back(std::move(group_kept),
+                                            std::string(description));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CrashMailWords(std::string_view line) {
   std::vector<std::string> words;
-  CrashMailWords(line, &words);
-  return words;
-}
-
-void CrashMailWords(std::string_view line, std::vector<std::string>* words,
-                    std::size_t most) {
-  // The strings of *words are reused, so that reading a large file makes
-  // few allocations.
-  std::size_t count = 0;
-  std::size_t at = 0;
-  while (count < most) {
-    while (at < line.size() && IsBlank(line[at])) {
-      ++at;
-    }
-    if (at >= line.size()) {
-      break;
-    }
-    if (count == words->size()) {
-      words->emplace_back();
-    }
-    std::string& word = (*words)[count++];
-    word.clear();
-    const bool quoted = line[at] == '"';
-    if (quoted) {
-      ++at;
-    }
-    // A quoted word without its closing quote runs to the end of the line.
-    while (at < line.size()) {
-      // The plain run up to the next character that ends the word or
-      // escapes one, copied in one piece.
-      std::size_t end = at;
-      while (end < line.size() && line[end] != '\\' &&
-             (quoted ? line[end] != '"' : !IsBlank(line[end]))) {
-        ++end;
-      }
-      word.append(line.substr(at, end - at));
-      at = end;
-      if (at >= line.size() || line[at] != '\\') {
-        break;
-      }
-      if (at + 1 < line.size()) {
-        ++at;
-      }
-      word.push_back(line[at++]);
-    }
-    if (quoted && at < line.size()) {
-      ++at;  // the closing quote
-    }
+  WordCursor cursor(line);
+  for (std::string_view word; cursor.Next(&word);) {
+    words.emplace_back(word);
   }
-  words->resize(count);
+  return words;
 }
 
 TosserFile ParseCrashMailPrefs(std::string_view text,
                                const std::string& file_name) {
-  TosserFile file;
-  // About one area in three lines: room made once, not grown in steps.
-  file.areas.reserve(
-      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 3);
-  // The area the GROUP lines belong to: an echo area (its index), another
-  // kind of area (nothing to note), or none yet.
-  enum class Context { kNone, kEchoArea, kOtherArea } context = Context::kNone;
-  std::size_t number = 0;
-  std::vector<std::string> words;
-  std::string keyword;
+  CrashMailParser parser(file_name, text.size());
   TextLines lines(text);
   for (std::string_view line; lines.Next(&line);) {
-    ++number;
-    if (line.empty() || line.front() == ';') {
-      continue;
-    }
-    // The keyword first: most lines of a large file (EXPORT, DESCRIPTION)
-    // need no more than that.
-    CrashMailWords(line, &words, 1);
-    if (words.empty()) {
-      continue;
-    }
-    keyword = UpperCaseText(words[0]);
-    if (keyword != "AREA" && keyword != "NETMAIL" && keyword != "LOCALAREA" &&
-        keyword != "GROUP" && keyword != "GROUPNAME") {
-      continue;
-    }
-    CrashMailWords(line, &words, 4);
-    if (keyword == "AREA" || keyword == "NETMAIL" || keyword == "LOCALAREA") {
-      if (words.size() < 3 || words[1].empty()) {
-        throw MalformedLine(file_name, number,
-                            keyword + " needs a tag and an address");
-      }
-      if (keyword != "AREA" || IsSpecialTag(words[1])) {
-        context = Context::kOtherArea;
-        continue;
-      }
-      // No message base after the address: the area is passed on only.
-      file.areas.push_back(TosserArea{words[1], "", words.size() < 4});
-      context = Context::kEchoArea;
-    } else if (keyword == "GROUP") {
-      if (context == Context::kNone) {
-        throw MalformedLine(file_name, number,
-                            "GROUP comes before any AREA line");
-      }
-      if (words.size() < 2) {
-        throw MalformedLine(file_name, number, "GROUP needs a group");
-      }
-      if (context == Context::kEchoArea) {
-        file.areas.back().group = words[1];
-      }
-    } else if (keyword == "GROUPNAME") {
-      if (words.size() < 3 || words[1].empty()) {
-        throw MalformedLine(file_name, number,
-                            "GROUPNAME needs a group and a description");
-      }
-      file.group_descriptions.emplace_back(words[1], words[2]);
-    }
+    parser.Line(line);
   }
-  return file;
+  return parser.Finish();
 }
 
 TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& /*environment*/,
                               const std::string& file_name) {
-  return ParseCrashMailPrefs(ReadTosserFileText(files, file_name), file_name);
+  // Read a window at a time, so that a large file is not held whole.
+  constexpr std::size_t kWindow = std::size_t{1} << 20;
+  std::unique_ptr<File> file;
+  const Status opened = files.Open(file_name, OpenMode::kRead, &file);
+  if (!opened.ok()) {
+    throw SourceFailure("Unable to open " + file_name + " (" +
+                            DosErrorText(opened.code()) + ")",
+                        true);
+  }
+  std::uint64_t size = 0;
+  if (!file->Size(&size).ok()) {
+    size = 0;
+  }
+  CrashMailParser parser(file_name, std::min(size, kMaxTosserFileBytes));
+  std::string window;
+  std::string chunk;
+  std::uint64_t total = 0;
+  for (;;) {
+    const Status read = file->Read(kWindow, &chunk);
+    if (!read.ok()) {
+      throw SourceFailure(
+          "Error reading " + file_name + " (" + DosErrorText(read.code()) + ")",
+          true);
+    }
+    total += chunk.size();
+    if (total > kMaxTosserFileBytes) {
+      throw SourceFailure("Error reading " + file_name + " (larger than " +
+                              std::to_string(kMaxTosserFileBytes >> 20) +
+                              " MiB)",
+                          true);
+    }
+    const bool at_end = chunk.empty();
+    window += chunk;
+    // The lines that are whole: up to the last line end, but a CR at the
+    // very end may be the first half of a CR LF and waits for more.
+    std::size_t whole = window.size();
+    if (!at_end) {
+      std::size_t last = window.find_last_of("\r\n");
+      if (last != std::string::npos && last + 1 == window.size() &&
+          window[last] == '\r') {
+        last = last == 0 ? std::string::npos
+                         : window.find_last_of("\r\n", last - 1);
+      }
+      whole = last == std::string::npos ? 0 : last + 1;
+    }
+    TextLines lines(std::string_view(window).substr(0, whole));
+    for (std::string_view line; lines.Next(&line);) {
+      parser.Line(line);
+    }
+    window.erase(0, whole);
+    if (at_end) {
+      return parser.Finish();
+    }
+  }
 }
 
 }  // namespace torv

@@ -18,7 +18,6 @@
 #ifndef TORV_COMMON_CRASHMAIL_PREFS_H_
 #define TORV_COMMON_CRASHMAIL_PREFS_H_
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +29,6 @@ namespace torv {
 
 // The words of a line of crashmail.prefs, quotes and backslashes resolved.
 std::vector<std::string> CrashMailWords(std::string_view line);
-// The same into *words, at most the first `most` of them.
-void CrashMailWords(std::string_view line, std::vector<std::string>* words,
-                    std::size_t most = static_cast<std::size_t>(-1));
 
 // Reads what the text of the file gives; file_name names it in the lines of
 // a failure. A malformed line (an AREA without its tag or address, a GROUP

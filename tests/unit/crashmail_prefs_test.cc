@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/memory_file_system.h"
 
 namespace torv {
 
@@ -96,6 +100,51 @@ TEST(ParseCrashMailPrefsTest, MalformedLinesAreNamed) {
       EXPECT_TRUE(failure.logged());
     }
   }
+}
+
+// The file is read a window at a time: the lines that straddle a window's
+// end, a CR LF cut in two among them, read as from the whole text, and the
+// line numbers of a failure stay right.
+TEST(ReadCrashMailPrefsTest, LinesAcrossWindowsReadAsTheWholeText) {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{1} << 20) - 100; ++i) {
+    text +=
+        "AREA \"ECHO." + std::to_string(i) + "\" 2:1/1 MSG /m\r\nGROUP A\r\n";
+  }
+  // A CR as the last byte of the first window, its LF the next one's first.
+  text += std::string((std::size_t{1} << 20) - 1 - text.size(), ';');
+  text += "\r\nAREA LAST 2:1/1\rGROUP b\nGROUPNAME B \"Bee\"";
+  ASSERT_EQ(text[(std::size_t{1} << 20) - 1], '\r');
+  testing::MemoryFileSystem files;
+  files.Add("prefs", text);
+  const TosserFile read = ReadCrashMailPrefs(files, NoEnvironment(), "prefs");
+  const TosserFile whole = ParseCrashMailPrefs(text, "prefs");
+  EXPECT_EQ(read.areas, whole.areas);
+  EXPECT_EQ(read.group_descriptions, whole.group_descriptions);
+  ASSERT_FALSE(read.areas.empty());
+  EXPECT_EQ(read.areas.back(), (TosserArea{"LAST", "b", true}));
+
+  // A failure after the windows: the same line as in the whole text, the
+  // lone CR counted as a line end.
+  const std::string failing = text + "\nGROUP\n";
+  files.Add("prefs", failing);
+  auto failure_of = [](const std::function<void()>& attempt) {
+    try {
+      attempt();
+    } catch (const SourceFailure& failure) {
+      return failure.message();
+    }
+    return std::string("accepted");
+  };
+  const std::string expected =
+      "Error in prefs line " +
+      std::to_string(std::count(text.begin(), text.end(), '\n') + 3) +
+      ": GROUP needs a group";
+  EXPECT_EQ(
+      failure_of([&] { ReadCrashMailPrefs(files, NoEnvironment(), "prefs"); }),
+      expected);
+  EXPECT_EQ(failure_of([&] { ParseCrashMailPrefs(failing, "prefs"); }),
+            expected);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "textwriter/html_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,8 +173,8 @@ class HtmlReport {
     int y = kTop;
     for (const Busy& busy : busiest) {
       const ListedArea& area = frame_.listing.areas[busy.index];
-      const int width =
-          std::max(1, static_cast<int>(busy.messages / most * kBarMax + 0.5));
+      const int width = std::max(
+          1, static_cast<int>(std::lround(busy.messages / most * kBarMax)));
       page_.Raw("<text class=\"label\" x=\"")
           .Number(kBarStart - 6)
           .Raw("\" y=\"")

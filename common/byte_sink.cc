@@ -19,13 +19,16 @@ void ByteSink::HandOn() {
     Take(transformed_);
     return;
   }
+  const std::size_t used = capacity_;
   Buffer gathered{std::move(buffer_), capacity_, size_};
   // The sink is left without a buffer should the taking fail.
   size_ = 0;
   capacity_ = 0;
   Buffer next = TakeBuffer(std::move(gathered));
   buffer_ = std::move(next.bytes);
-  capacity_ = buffer_ ? next.capacity : 0;
+  // A larger buffer given back is used only as far as the last one was, so
+  // that the pieces are cut at the same places whichever buffer comes.
+  capacity_ = buffer_ ? std::min(next.capacity, used) : 0;
 }
 
 ByteSink::Buffer ByteSink::TakeBuffer(Buffer gathered) {

@@ -14,11 +14,12 @@ struct Stopped {};
 // The buffers of pieces kept for reuse.
 constexpr std::size_t kFreeBuffers = 4;
 
-// A sink that hands each piece straight to the writer.
+// A sink that hands each piece straight to the writer, cut where a
+// worker's would be.
 class DirectSink : public ByteSink {
  public:
   explicit DirectSink(const std::function<void(std::string_view)>& write)
-      : write_(write) {}
+      : ByteSink(ReportPipeline::kPieceSize), write_(write) {}
 
  protected:
   void Take(std::string_view piece) override { write_(piece); }

@@ -22,8 +22,30 @@ std::string Text(std::size_t report) {
                      static_cast<char>('a' + report));
 }
 
+// Every byte twice, as the UTF-8 flavour makes more bytes than it is given.
+void Doubled(std::string_view in, std::string* out) {
+  for (char c : in) {
+    out->append(2, c);
+  }
+}
+
+std::string Expected(std::size_t report) {
+  std::string text;
+  if (report % 2 == 1) {
+    Doubled(Text(report), &text);
+  } else {
+    text = Text(report);
+  }
+  return text;
+}
+
+// Whatever the workers and whichever buffers come back to them, the reports
+// come whole, in order and cut into the same pieces, so that a run makes
+// the same calls every time.
 TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
   constexpr std::size_t kReports = 7;
+  // The pieces of each report made without workers.
+  std::vector<std::vector<std::size_t>> alone;
   for (unsigned workers : {0u, 1u, 2u, 5u}) {
     SCOPED_TRACE(workers);
     std::mutex mutex;
@@ -34,6 +56,9 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
           {
             const std::lock_guard<std::mutex> hold(mutex);
             made_by[report].push_back(maker);
+          }
+          if (report % 2 == 1) {
+            sink.SetTransform(Doubled);
           }
           const std::string text = Text(report);
           // In uneven bits, as the bulletins' lines come.
@@ -50,10 +75,15 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
         sizes.push_back(piece.size());
         taken += piece;
       });
-      EXPECT_EQ(taken, Text(report)) << report;
+      EXPECT_EQ(taken, Expected(report)) << report;
       // Whole pieces but the last, so that the file gets few large writes.
       for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
         EXPECT_GE(sizes[i], ReportPipeline::kPieceSize) << report;
+      }
+      if (workers == 0) {
+        alone.push_back(sizes);
+      } else {
+        EXPECT_EQ(sizes, alone[report]) << report;
       }
     }
     // Each report made once, by a worker or by the writing thread.

@@ -17,9 +17,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "echomail statistics bulletins for FidoNet-style BBSes")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "TORV keeps a database of the echomail that a FidoNet-style bulletin
-board system processes with CrashMail, hpt or GEcho: for every echo area, and for the whole
-system, the messages and duplicate messages of all time, today, yesterday,
-this week, month and year, and the latest counting run.
+board system processes with CrashMail, hpt or GEcho: for every echo area,
+and for the whole system, the messages and duplicate messages of all time,
+today, yesterday, this week, month and year, and the latest counting run.
 
  - torvcount counts the echomail of inbound FidoNet packets, messages
    and dupes of every area, into TORV.DAT before the tosser processes

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and the Debian package torv with CPack, checks
-# the package with lintian (any error fails; every tag is shown) and prints
-# the path of the .deb on standard output; everything else goes to standard
-# error, so `deb="$(tools/package.sh)"` works.
+# the package with lintian (any error or warning fails; every tag is shown)
+# and prints the path of the .deb on standard output; everything else goes
+# to standard error, so `deb="$(tools/package.sh)"` works.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec 3>&1 1>&2
@@ -23,5 +23,5 @@ fi
 deb="$(realpath "${debs[0]}")"
 
 # lintian warns that it runs as root; that line is no finding.
-lintian --fail-on error --display-info --pedantic "$deb" 2> >(grep -v 'running with root privileges' >&2)
+lintian --fail-on error,warning --display-info --pedantic "$deb" 2> >(grep -v 'running with root privileges' >&2)
 echo "$deb" >&3

@@ -920,12 +920,42 @@ INSTANTIATE_TEST_SUITE_P(Programs, LockTest, kPrograms, kProgramName);
 
 // A system call of a run: its name, its number among the calls of that
 // name (from 1, as strace's when= counts them) and its trace line, with
-// the installation's folder shown as "BBS".
+// the installation's folder shown as "BBS". A call on a descriptor also
+// has its file ("BBS/..." or the console's /dev/stdout or /dev/stderr)
+// and its number among the calls of that name on that file.
 struct Call {
   std::string name;
   int nth = 0;
   std::string line;
+  std::string file;
+  int nth_on_file = 0;
 };
+
+// The file of a call on a descriptor, from its trace line ("write(6<BBS/
+// BULL/TOTAL.ANS.###>, ..."); empty for other calls and for a file that
+// has been removed. The console's files are named anew for every run.
+std::string FileOfDescriptor(const std::string& line, const std::string& name) {
+  const std::size_t open = name.size() + 1;
+  std::size_t at = open;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
+    ++at;
+  }
+  if (at == open || at >= line.size() || line[at] != '<') {
+    return "";
+  }
+  const std::size_t end = line.find('>', at);
+  if (end == std::string::npos) {
+    return "";
+  }
+  const std::string file = line.substr(at + 1, end - at - 1);
+  if (file.find(" (deleted)") != std::string::npos) {
+    return "";
+  }
+  if (file.starts_with("BBS/.run-")) {
+    return file.ends_with(".err") ? "/dev/stderr" : "/dev/stdout";
+  }
+  return file;
+}
 
 // The calls of the given system calls that an uninterrupted run makes on
 // the installation's files (the console's file among them); the calls of
@@ -941,6 +971,7 @@ std::vector<Call> CallsOfARun(const Spec& spec, const std::string& binary,
   const RunResult run = bbs.Run(binary, args, options);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   std::map<std::string, int> counts;
+  std::map<std::string, int> counts_on_file;
   std::vector<Call> calls;
   for (std::string line : TracedCalls(options.trace_file)) {
     const std::string name = line.substr(0, line.find('('));
@@ -959,9 +990,31 @@ std::vector<Call> CallsOfARun(const Spec& spec, const std::string& binary,
     for (std::size_t at; (at = line.find(bbs.path())) != std::string::npos;) {
       line.replace(at, bbs.path().size(), "BBS");
     }
-    calls.push_back({name, nth, line});
+    const std::string file = FileOfDescriptor(line, name);
+    const int nth_on_file = file.empty() ? 0 : ++counts_on_file[name + file];
+    calls.push_back({name, nth, line, file, nth_on_file});
   }
   return calls;
+}
+
+// The options of strace that do `action` ("error=EIO", "signal=KILL") at
+// the call in a run on `bbs`. A sanitizer build's runtime writes to and
+// closes pipes of its own at moments that vary with the worker thread's
+// pace, so a call on a descriptor is counted among the calls on its file
+// only (-P); the others are counted among all calls of their name.
+std::vector<std::string> InjectAt(const Call& call, const std::string& action,
+                                  const Installation& bbs) {
+  if (call.file.empty()) {
+    return {"-e", "inject=" + call.name + ":" + action +
+                      ":when=" + std::to_string(call.nth)};
+  }
+  std::string file = call.file;
+  if (file == "BBS" || file.starts_with("BBS/")) {
+    file.replace(0, 3, bbs.path());
+  }
+  return {"-P", file, "-e",
+          "inject=" + call.name + ":" + action +
+              ":when=" + std::to_string(call.nth_on_file)};
 }
 
 // About `count` of the calls, evenly spread, the first and last among them.
@@ -1181,8 +1234,7 @@ TEST(KillTest, NoRecordIsEverTorn) {
     Installation bbs(spec);
     TempDir traces;
     RunOptions options;
-    options.strace = {"-e", "inject=" + point.name + ":signal=KILL:when=" +
-                                std::to_string(point.nth)};
+    options.strace = InjectAt(point, "signal=KILL", bbs);
     options.trace_file = traces.File("trace");
     bbs.Run(TORVTEXT_BINARY, kWriteArea, options);
     EXPECT_NE(ReadBinaryFile(options.trace_file).find("+++ killed by SIGKILL"),
@@ -1262,10 +1314,14 @@ TEST_P(FaultSweepTest, EveryFailedCallLeavesOldOrNewAndAnHonestStatus) {
     const std::string& error = errors[tried[point.name]++ % errors.size()];
     SCOPED_TRACE(error + " for " + point.line);
     Installation bbs(spec);
+    TempDir traces;
     RunOptions options;
-    options.strace = {"-e", "inject=" + point.name + ":error=" + error +
-                                ":when=" + std::to_string(point.nth)};
+    options.strace = InjectAt(point, "error=" + error, bbs);
+    options.trace_file = traces.File("trace");
     const RunResult run = bbs.Run(Binary(c), Arguments(c), options);
+    // The run came to the call and failed it.
+    EXPECT_NE(ReadBinaryFile(options.trace_file).find("(INJECTED)"),
+              std::string::npos);
     if (run.status != 0 || !RanToTheEnd(bbs, done)) {
       EXPECT_EQ(run.status, StatusFor(point, error)) << run.out << run.err;
     }

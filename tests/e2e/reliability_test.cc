@@ -947,7 +947,7 @@ std::string FileOfDescriptor(const std::string& line, const std::string& name) {
   if (end == std::string::npos) {
     return "";
   }
-  const std::string file = line.substr(at + 1, end - at - 1);
+  std::string file = line.substr(at + 1, end - at - 1);
   if (file.find(" (deleted)") != std::string::npos) {
     return "";
   }

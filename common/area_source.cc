@@ -143,8 +143,8 @@ char GroupLetters::Of(std::string_view group, bool* mapped) const {
   return kNoGroup;
 }
 
-std::string ReadTosserFileText(FileSystem& files,
-                               const std::string& file_name) {
+std::unique_ptr<File> OpenTosserFile(FileSystem& files,
+                                     const std::string& file_name) {
   std::unique_ptr<File> file;
   const Status opened = files.Open(file_name, OpenMode::kRead, &file);
   if (!opened.ok()) {
@@ -152,6 +152,12 @@ std::string ReadTosserFileText(FileSystem& files,
                             DosErrorText(opened.code()) + ")",
                         true);
   }
+  return file;
+}
+
+std::string ReadTosserFileText(FileSystem& files,
+                               const std::string& file_name) {
+  const std::unique_ptr<File> file = OpenTosserFile(files, file_name);
   std::uint64_t size = 0;
   Status status = file->Size(&size);
   if (status.ok() && size > kMaxTosserFileBytes) {

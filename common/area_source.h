@@ -115,6 +115,11 @@ inline constexpr std::size_t kMaxTosserFileBytes = std::size_t{64} << 20;
 // not found)", "Error reading FILE (read error)".
 std::string ReadTosserFileText(FileSystem& files, const std::string& file_name);
 
+// The tosser's file opened for reading; a SourceFailure (logged), "Unable
+// to open FILE (why)", when it cannot be.
+std::unique_ptr<File> OpenTosserFile(FileSystem& files,
+                                     const std::string& file_name);
+
 // The SourceFailure (logged) of a malformed line: "Error in FILE line N:
 // WHAT".
 SourceFailure MalformedLine(const std::string& file_name, std::size_t line,

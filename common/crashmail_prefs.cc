@@ -233,13 +233,7 @@ TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& /*environment*/,
                               const std::string& file_name) {
   // Read a window at a time, so that a large file is not held whole.
   constexpr std::size_t kWindow = std::size_t{1} << 20;
-  std::unique_ptr<File> file;
-  const Status opened = files.Open(file_name, OpenMode::kRead, &file);
-  if (!opened.ok()) {
-    throw SourceFailure("Unable to open " + file_name + " (" +
-                            DosErrorText(opened.code()) + ")",
-                        true);
-  }
+  const std::unique_ptr<File> file = OpenTosserFile(files, file_name);
   std::uint64_t size = 0;
   if (!file->Size(&size).ok()) {
     size = 0;

@@ -8,23 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/need.sh
-install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
-  ansilove=ansilove /usr/include/archive.h=libarchive-dev
+install_missing ansilove=ansilove
+source tools/sample-picture.sh
 
-# Tuesday 15 December 2026, 3:07 pm.
-moment='2026-12-15 15:07:09'
-
-cmake --preset release >/dev/null
-cmake --build --preset release --target torvtext make_sample_bbs
-
-build=build/release
 bbs="$build/bulletin-picture"
-rm -rf "$bbs"
-mkdir -p "$bbs/logs" "$bbs/bulletin"
-cp examples/sample-bbs/torv.cfg "$bbs/"
-# The generator dates the database relative to its today: freeze that too.
-faketime -f "$moment" "$build/examples/make_sample_bbs" "$bbs"
-(cd "$bbs" && faketime -f "$moment" ../textwriter/torvtext torv.cfg /WRITEAREA)
+sample_picture_bbs "$bbs"
 
 # TOTAL_ANSI_FILE is BULLETIN\TOTAL.ANS: the folder bulletin/, the file as
 # written.

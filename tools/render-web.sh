@@ -9,25 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/need.sh
-install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
-  chromium=chromium
+install_missing chromium=chromium
+source tools/sample-picture.sh
 
-# Tuesday 15 December 2026, 3:07 pm, as in docs/bulletin.png.
-moment='2026-12-15 15:07:09'
-
-cmake --preset release >/dev/null
-cmake --build --preset release --target torvtext make_sample_bbs
-
-build=build/release
 bbs="$build/web-picture"
-rm -rf "$bbs"
-mkdir -p "$bbs/logs" "$bbs/bulletin" "$bbs/www"
-# The sample configuration has CR LF line ends; the page goes into www/.
-cp examples/sample-bbs/torv.cfg "$bbs/"
-printf 'TOTAL_HTML_FILE WWW\\TOTAL.HTM\r\n' >>"$bbs/torv.cfg"
-# The generator dates the database relative to its today: freeze that too.
-faketime -f "$moment" "$build/examples/make_sample_bbs" "$bbs"
-(cd "$bbs" && faketime -f "$moment" ../textwriter/torvtext torv.cfg /WRITEAREA)
+# The page goes into www/.
+sample_picture_bbs "$bbs" 'TOTAL_HTML_FILE WWW\TOTAL.HTM'
 
 # A fresh profile each time; without the background services Chromium
 # would reach for the network. The page holds no script and no clock.

@@ -51,8 +51,9 @@ TorvRecord MakeArea(const AreaSpec& spec);
 AreaSpec FilledAreaSpec(const std::string& echotag, DayNumber start,
                         std::int32_t seed);
 
-// The spec with start dates that the roll-over on Tuesday 15 December
-// 1992, the moment of the golden bulletins, leaves as they are.
+// The area description given, its start dates made ones that the
+// roll-over on Tuesday 15 December 1992, the moment of the golden
+// bulletins, leaves as they are.
 AreaSpec DatedForTheExampleMoment(AreaSpec spec);
 
 // The whole file: the header, then the areas in order.

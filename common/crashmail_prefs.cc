@@ -109,15 +109,34 @@ Keyword KeywordOf(std::string_view word) {
   return Keyword::kOther;
 }
 
+std::string_view NameOf(Keyword keyword) {
+  switch (keyword) {
+    case Keyword::kArea:
+      return "AREA";
+    case Keyword::kNetmail:
+      return "NETMAIL";
+    case Keyword::kLocalArea:
+      return "LOCALAREA";
+    case Keyword::kGroup:
+      return "GROUP";
+    case Keyword::kGroupName:
+      return "GROUPNAME";
+    case Keyword::kOther:
+      break;
+  }
+  return "";
+}
+
 // Takes the file line by line, keeping the area the GROUP lines belong to.
 class CrashMailParser {
  public:
   // `size`: the bytes of the file, for the room its areas take.
   CrashMailParser(const std::string& file_name, std::uint64_t size)
       : file_name_(file_name) {
-    // An area takes three lines or so, some 100 bytes: room made once, not
-    // grown in steps.
-    file_.areas.reserve(static_cast<std::size_t>(size / 100));
+    // An area takes an AREA line and an EXPORT line, 64 bytes at the very
+    // least: room made once and never moved. Room not taken is never
+    // touched, so it costs no memory.
+    file_.areas.reserve(static_cast<std::size_t>(size / 64));
   }
 
   void Line(std::string_view line);
@@ -153,16 +172,19 @@ void CrashMailParser::Line(std::string_view line) {
     case Keyword::kArea:
     case Keyword::kNetmail:
     case Keyword::kLocalArea: {
-      const std::string what =
-          UpperCaseText(word) + " needs a tag and an address";
+      const auto malformed = [&] {
+        return MalformedLine(
+            file_name_, number_,
+            std::string(NameOf(keyword)) + " needs a tag and an address");
+      };
       std::string_view tag;
       std::string_view aka;
       if (!words.Next(&tag) || tag.empty()) {
-        throw MalformedLine(file_name_, number_, what);
+        throw malformed();
       }
       std::string tag_kept(tag);
       if (!words.Next(&aka)) {
-        throw MalformedLine(file_name_, number_, what);
+        throw malformed();
       }
       if (keyword != Keyword::kArea || IsSpecialTag(tag_kept)) {
         context_ = Context::kOtherArea;
@@ -208,6 +230,30 @@ void CrashMailParser::Line(std::string_view line) {
   }
 }
 
+// Where a window's whole lines end: after its last line end, or 0 when it
+// has none. A CR as the window's last byte may be the first half of a CR
+// LF, so it waits for the next window.
+std::size_t WholeLinesEnd(std::string_view window) {
+  std::size_t end = window.find_last_of("\r\n");
+  if (end != std::string_view::npos && end + 1 == window.size() &&
+      window[end] == '\r') {
+    end = end == 0 ? std::string_view::npos
+                   : window.find_last_of("\r\n", end - 1);
+  }
+  return end == std::string_view::npos ? 0 : end + 1;
+}
+
+// Where a window's first line ends (after its line end), or 0 when no line
+// surely ends in it.
+std::size_t FirstLineEnd(std::string_view window) {
+  const std::size_t end = window.find_first_of("\r\n");
+  if (end == std::string_view::npos ||
+      (window[end] == '\r' && end + 1 == window.size())) {
+    return 0;
+  }
+  return window[end] == '\r' && window[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
 }  // namespace
 
 std::vector<std::string> CrashMailWords(std::string_view line) {
@@ -231,53 +277,58 @@ TosserFile ParseCrashMailPrefs(std::string_view text,
 
 TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& /*environment*/,
                               const std::string& file_name) {
-  // Read a window at a time, so that a large file is not held whole.
-  constexpr std::size_t kWindow = std::size_t{1} << 20;
   const std::unique_ptr<File> file = OpenTosserFile(files, file_name);
   std::uint64_t size = 0;
   if (!file->Size(&size).ok()) {
     size = 0;
   }
   CrashMailParser parser(file_name, std::min(size, kMaxTosserFileBytes));
+  const auto parse = [&parser](std::string_view text) {
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(&line);) {
+      parser.Line(line);
+    }
+  };
+  // The lines are parsed where they were read; only a line that one window
+  // begins and the next ends is put together.
   std::string window;
-  std::string chunk;
+  std::string carried;
   std::uint64_t total = 0;
   for (;;) {
-    const Status read = file->Read(kWindow, &chunk);
+    const Status read = file->Read(kCrashMailPrefsWindow, &window);
     if (!read.ok()) {
       throw SourceFailure(
           "Error reading " + file_name + " (" + DosErrorText(read.code()) + ")",
           true);
     }
-    total += chunk.size();
+    total += window.size();
     if (total > kMaxTosserFileBytes) {
       throw SourceFailure("Error reading " + file_name + " (larger than " +
                               std::to_string(kMaxTosserFileBytes >> 20) +
                               " MiB)",
                           true);
     }
-    const bool at_end = chunk.empty();
-    window += chunk;
-    // The lines that are whole: up to the last line end, but a CR at the
-    // very end may be the first half of a CR LF and waits for more.
-    std::size_t whole = window.size();
-    if (!at_end) {
-      std::size_t last = window.find_last_of("\r\n");
-      if (last != std::string::npos && last + 1 == window.size() &&
-          window[last] == '\r') {
-        last = last == 0 ? std::string::npos
-                         : window.find_last_of("\r\n", last - 1);
-      }
-      whole = last == std::string::npos ? 0 : last + 1;
-    }
-    TextLines lines(std::string_view(window).substr(0, whole));
-    for (std::string_view line; lines.Next(&line);) {
-      parser.Line(line);
-    }
-    window.erase(0, whole);
-    if (at_end) {
+    if (window.empty()) {
+      parse(carried);
       return parser.Finish();
     }
+    const std::string_view text = window;
+    const std::size_t whole = WholeLinesEnd(text);
+    std::size_t from = 0;
+    if (!carried.empty()) {
+      // The carried line ends with the first line end of this window.
+      const std::size_t first = FirstLineEnd(text);
+      if (first == 0) {
+        carried.append(text);
+        continue;
+      }
+      carried.append(text.substr(0, first));
+      parse(carried);
+      carried.clear();
+      from = first;
+    }
+    parse(text.substr(from, whole - from));
+    carried.assign(text.substr(whole));
   }
 }
 

@@ -18,6 +18,7 @@
 #ifndef TORV_COMMON_CRASHMAIL_PREFS_H_
 #define TORV_COMMON_CRASHMAIL_PREFS_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,11 @@ std::vector<std::string> CrashMailWords(std::string_view line);
 TosserFile ParseCrashMailPrefs(std::string_view text,
                                const std::string& file_name);
 
-// A TosserReader: the file read whole, then parsed.
+// How much of the file ReadCrashMailPrefs reads at a time.
+inline constexpr std::size_t kCrashMailPrefsWindow = std::size_t{128} << 10;
+
+// A TosserReader: the file read a window at a time, each window's lines
+// parsed as they come; a large file is never held whole.
 TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& environment,
                               const std::string& file_name);
 

@@ -103,31 +103,44 @@ TEST(ParseCrashMailPrefsTest, MalformedLinesAreNamed) {
 }
 
 // The file is read a window at a time: the lines that straddle a window's
-// end, a CR LF cut in two among them, read as from the whole text, and the
-// line numbers of a failure stay right.
+// end read as from the whole text (a CR LF cut in two, a lone CR as a
+// window's last byte, a line longer than two windows), and the line numbers
+// of a failure stay right.
 TEST(ReadCrashMailPrefsTest, LinesAcrossWindowsReadAsTheWholeText) {
-  std::string text;
-  for (int i = 0; text.size() < (std::size_t{1} << 20) - 100; ++i) {
-    text +=
+  constexpr std::size_t kWindow = kCrashMailPrefsWindow;
+  std::string areas;
+  for (int i = 0; areas.size() < kWindow - 100; ++i) {
+    areas +=
         "AREA \"ECHO." + std::to_string(i) + "\" 2:1/1 MSG /m\r\nGROUP A\r\n";
   }
-  // A CR as the last byte of the first window, its LF the next one's first.
-  text += std::string((std::size_t{1} << 20) - 1 - text.size(), ';');
-  text += "\r\nAREA LAST 2:1/1\rGROUP b\nGROUPNAME B \"Bee\"";
-  ASSERT_EQ(text[(std::size_t{1} << 20) - 1], '\r');
+  // Comments up to the last byte of the first window, which is the CR.
+  const auto up_to_window_end = [&](std::string text, std::string_view end) {
+    text += std::string(kWindow - end.size() - text.size(), ';');
+    return text + std::string(end);
+  };
+  const std::string last = "AREA LAST 2:1/1\rGROUP b\nGROUPNAME B \"Bee\"";
+  const std::string texts[] = {
+      up_to_window_end(areas, "\r") + "\n" + last,
+      up_to_window_end(areas, "\r") + "AREA CR 2:1/1\n" + last,
+      areas + "DESCRIPTION \"" + std::string(2 * kWindow + 7, 'x') + "\"\r\n" +
+          areas + last,
+  };
   testing::MemoryFileSystem files;
-  files.Add("prefs", text);
-  const TosserFile read = ReadCrashMailPrefs(files, NoEnvironment(), "prefs");
-  const TosserFile whole = ParseCrashMailPrefs(text, "prefs");
-  EXPECT_EQ(read.areas, whole.areas);
-  EXPECT_EQ(read.group_descriptions, whole.group_descriptions);
-  ASSERT_FALSE(read.areas.empty());
-  EXPECT_EQ(read.areas.back(), (TosserArea{"LAST", "b", true}));
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    files.Add("prefs", text);
+    const TosserFile read = ReadCrashMailPrefs(files, NoEnvironment(), "prefs");
+    const TosserFile whole = ParseCrashMailPrefs(text, "prefs");
+    EXPECT_EQ(read.areas, whole.areas);
+    EXPECT_EQ(read.group_descriptions, whole.group_descriptions);
+    ASSERT_FALSE(read.areas.empty());
+    EXPECT_EQ(read.areas.back(), (TosserArea{"LAST", "b", true}));
+  }
+  ASSERT_EQ(texts[0][kWindow - 1], '\r');
+  ASSERT_EQ(texts[1].substr(kWindow - 1, 3), "\rAR");
 
-  // A failure after the windows: the same line as in the whole text, the
+  // A failure after the windows: the same line as in the whole text, a
   // lone CR counted as a line end.
-  const std::string failing = text + "\nGROUP\n";
-  files.Add("prefs", failing);
   auto failure_of = [](const std::function<void()>& attempt) {
     try {
       attempt();
@@ -136,15 +149,19 @@ TEST(ReadCrashMailPrefsTest, LinesAcrossWindowsReadAsTheWholeText) {
     }
     return std::string("accepted");
   };
-  const std::string expected =
-      "Error in prefs line " +
-      std::to_string(std::count(text.begin(), text.end(), '\n') + 3) +
-      ": GROUP needs a group";
+  for (const std::string& text : texts) {
+    const std::string failing = text + "\nGROUP\n";
+    files.Add("prefs", failing);
+    EXPECT_EQ(failure_of(
+                  [&] { ReadCrashMailPrefs(files, NoEnvironment(), "prefs"); }),
+              failure_of([&] { ParseCrashMailPrefs(failing, "prefs"); }));
+  }
   EXPECT_EQ(
-      failure_of([&] { ReadCrashMailPrefs(files, NoEnvironment(), "prefs"); }),
-      expected);
-  EXPECT_EQ(failure_of([&] { ParseCrashMailPrefs(failing, "prefs"); }),
-            expected);
+      failure_of([&] { ParseCrashMailPrefs(texts[0] + "\nGROUP\n", "prefs"); }),
+      "Error in prefs line " +
+          std::to_string(std::count(texts[0].begin(), texts[0].end(), '\n') +
+                         3) +
+          ": GROUP needs a group");
 }
 
 }  // namespace

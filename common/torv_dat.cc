@@ -29,11 +29,7 @@ TorvRecord::TorvRecord(std::string_view bytes) {
 
 std::string TorvRecord::EchoTag() const { return std::string(EchoTagView()); }
 
-std::string_view TorvRecord::EchoTagView() const {
-  const std::size_t length = std::min<std::size_t>(
-      static_cast<unsigned char>(bytes_[kEchoTagOffset]), kMaxEchoTag);
-  return std::string_view(bytes_.data() + kEchoTagOffset + 1, length);
-}
+std::string_view TorvRecord::EchoTagView() const { return EchoTagOf(bytes()); }
 
 void TorvRecord::SetEchoTag(std::string_view tag) {
   tag = tag.substr(0, kMaxEchoTag);

@@ -31,6 +31,7 @@
 #ifndef TORV_COMMON_TORV_DAT_H_
 #define TORV_COMMON_TORV_DAT_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,14 @@ struct PeriodCounters {
 
   bool operator==(const PeriodCounters&) const = default;
 };
+
+// The echotag of a record's raw bytes, as a view into them; a length byte
+// above 35 (a damaged file) is taken as 35.
+inline std::string_view EchoTagOf(std::string_view record) {
+  const std::size_t length = std::min<std::size_t>(
+      static_cast<unsigned char>(record[kEchoTagOffset]), kMaxEchoTag);
+  return record.substr(kEchoTagOffset + 1, length);
+}
 
 // One 250-byte record of TORV.DAT, held as its raw bytes. Setters change
 // only the bytes of their own field.

@@ -2,6 +2,7 @@
 #include "utility/consistency_pass.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,31 +43,29 @@ void RunPass(Platform& platform, const ProgramConfig& config,
 
   Replacement scratch(files, database_name, kScratchName);
   Check(scratch.Create());
-  scratch.Write(std::string_view(block).substr(0, kRecordSize));
 
   const EchoAreaIndex& index = areas.Index();
 
   const std::string of_n = " of " + std::to_string(reader.whole_records() - 1);
   console.StartProgress(std::string(kBullet) + "Processing Area: ");
   std::uint64_t records_read = 0;
-  std::size_t first = kRecordSize;  // the header is written already
-  std::vector<TorvRecord> records;
+  std::size_t first = kRecordSize;  // the header goes out as it is
   std::vector<std::string_view> tags;
   std::vector<const EchoArea*> found;
   for (;;) {
     records_read += block.size() / kRecordSize;
-    records.clear();
     tags.clear();
     for (std::size_t at = first; at < block.size(); at += kRecordSize) {
-      records.emplace_back(std::string_view(block).substr(at, kRecordSize));
-    }
-    for (const TorvRecord& record : records) {
-      tags.push_back(record.EchoTagView());
+      tags.push_back(
+          EchoTagOf(std::string_view(block).substr(at, kRecordSize)));
     }
     // A block's echotags are looked up together, which is quicker.
     index.FindAll(tags, &found);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      TorvRecord& record = records[i];
+    // The records are changed where they lie and the kept ones closed up,
+    // so that the block is written out as it is, without a copy.
+    std::size_t kept_end = first;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      char* record = block.data() + first + i * kRecordSize;
       if (kind == PassKind::kGroup) {
         // The processor not knowing the area (or GEcho knowing it with
         // group 254) drops it.
@@ -74,13 +73,17 @@ void RunPass(Platform& platform, const ProgramConfig& config,
         if (group == kNoSourceGroup) {
           continue;
         }
-        record.SetGroup(static_cast<char>(group));
+        record[kGroupOffset] = static_cast<char>(group);
       } else {
         // An area the processor does not know is passthru.
-        record.SetPassthru(SourcePassthruOf(found[i]));
+        record[kPassthruOffset] = static_cast<char>(SourcePassthruOf(found[i]));
       }
-      scratch.Write(record.bytes());
+      if (block.data() + kept_end != record) {
+        std::memmove(block.data() + kept_end, record, kRecordSize);
+      }
+      kept_end += kRecordSize;
     }
+    scratch.WriteThrough(std::string_view(block).substr(0, kept_end));
     if (records_read > 1) {
       console.UpdateProgress(std::to_string(records_read - 1) + of_n);
     }

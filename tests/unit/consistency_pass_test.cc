@@ -129,6 +129,33 @@ TEST_F(ConsistencyPassTest, PassthruPassKeepsEveryAreaAndMarksUnknownOnes) {
   EXPECT_FALSE(dir_.Exists("data/TORV.###"));
 }
 
+// TORV.DAT is read and written a block of records at a time, the records
+// changed where they lie: areas dropped all over several blocks leave the
+// others whole and in order.
+TEST_F(ConsistencyPassTest, GroupPassOverSeveralBlocks) {
+  const std::size_t count = 2 * RecordReader::kBlockRecords + 1000;
+  std::vector<AreaRecord> areas;
+  std::vector<GEchoAreaSpec> gecho;
+  std::vector<AreaRecord> expected;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string tag = "AREA." + std::to_string(i);
+    areas.push_back(Area(tag, 'A', 0, static_cast<std::uint16_t>(i + 1)));
+    // Every third area is unknown, and a run of them at a block's end.
+    const std::size_t in_block = (i + 1) % RecordReader::kBlockRecords;
+    if (i % 3 == 0 || in_block > RecordReader::kBlockRecords - 5) {
+      continue;
+    }
+    const auto group = static_cast<std::uint8_t>('A' + i % 26);
+    gecho.push_back({tag, group, 0});
+    expected.push_back(areas.back());
+    expected.back().SetGroup(static_cast<char>(group));
+  }
+  WriteDatabase(areas);
+  WriteAreaFile(gecho);
+  EXPECT_EQ(RunStatus(GroupCheckPass), -1);
+  EXPECT_EQ(Database(), TorvDatBytes(Header(), expected));
+}
+
 TEST_F(ConsistencyPassTest, HeaderOnlyDatabaseIsRewrittenUnchanged) {
   for (Pass pass : {GroupCheckPass, PassthruCheckPass}) {
     WriteDatabase({});

@@ -6,12 +6,14 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -599,11 +601,38 @@ Status PosixFileSystem::TryLock(const std::string& path,
 
 namespace {
 
-void KeepFreedMemory() {
-  // Blocks of up to 64 MiB come from the heap, which is not trimmed below
-  // 128 MiB of free space: the buffers of a run stay mapped while it runs.
-  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+void PrepareHeap() {
+  // Blocks of up to 32 MiB (the most glibc allows) come from the heap,
+  // which is not trimmed below 128 MiB of free space: the buffers of a run
+  // stay mapped while it runs.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  // The heap grows once by 64 MiB, and that room is asked to be backed by
+  // huge pages: a run touches a few MiB of fresh memory, and 2 MiB pages
+  // fault in once where 4 KiB pages fault in five hundred times, which is
+  // dear on a virtual machine. Pages not touched cost nothing.
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  constexpr std::size_t kRoom = std::size_t{64} << 20;
+  ::mallopt(M_TOP_PAD, static_cast<int>(kRoom));
+  char* const before = static_cast<char*>(::sbrk(0));
+  // Through a volatile pointer, so that the compiler keeps the pair.
+  void* volatile block = std::malloc(std::size_t{1} << 20);
+  std::free(block);
+  char* const after = static_cast<char*>(::sbrk(0));
+  ::mallopt(M_TOP_PAD, 128 << 10);
+  // The whole huge pages of the new room.
+  const auto address = [](char* at) {
+    return reinterpret_cast<std::uintptr_t>(at);
+  };
+  char* const start =
+      before + ((kHugePage - address(before) % kHugePage) % kHugePage);
+  // A heap that did not grow (another allocator) is left as it is; so is
+  // a host without huge pages, where the advice fails.
+  if (after > start && static_cast<std::size_t>(after - start) >= kHugePage) {
+    const std::size_t length =
+        static_cast<std::size_t>(after - start) / kHugePage * kHugePage;
+    ::madvise(start, length, MADV_HUGEPAGE);
+  }
 }
 
 }  // namespace
@@ -670,7 +699,7 @@ std::optional<std::string> PosixEnvironment::Get(const std::string& name) {
 }
 
 int RunOnThisHost(int argc, char** argv, ProgramDriver driver) {
-  KeepFreedMemory();
+  PrepareHeap();
   PosixSignals signals;
   PosixConsole console(DetectConsoleMode());
   PosixFileSystem files;

@@ -277,6 +277,12 @@ TosserFile ParseCrashMailPrefs(std::string_view text,
 
 TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& /*environment*/,
                               const std::string& file_name) {
+  return ReadCrashMailPrefsInWindows(files, file_name, kCrashMailPrefsWindow);
+}
+
+TosserFile ReadCrashMailPrefsInWindows(FileSystem& files,
+                                       const std::string& file_name,
+                                       std::size_t window_size) {
   const std::unique_ptr<File> file = OpenTosserFile(files, file_name);
   std::uint64_t size = 0;
   if (!file->Size(&size).ok()) {
@@ -295,7 +301,8 @@ TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& /*environment*/,
   std::string carried;
   std::uint64_t total = 0;
   for (;;) {
-    const Status read = file->Read(kCrashMailPrefsWindow, &window);
+    const Status read =
+        file->Read(std::max<std::size_t>(window_size, 1), &window);
     if (!read.ok()) {
       throw SourceFailure(
           "Error reading " + file_name + " (" + DosErrorText(read.code()) + ")",

@@ -46,6 +46,12 @@ inline constexpr std::size_t kCrashMailPrefsWindow = std::size_t{128} << 10;
 TosserFile ReadCrashMailPrefs(FileSystem& files, Environment& environment,
                               const std::string& file_name);
 
+// The same with windows of the given size (at least one byte): the smaller
+// they are, the more lines lie across two or more of them.
+TosserFile ReadCrashMailPrefsInWindows(FileSystem& files,
+                                       const std::string& file_name,
+                                       std::size_t window_size);
+
 }  // namespace torv
 
 #endif  // TORV_COMMON_CRASHMAIL_PREFS_H_

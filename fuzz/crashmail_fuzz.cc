@@ -128,6 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   FUZZ_CHECK(SameOutcome(parsed, read));
 
+  // In small windows, which cut lines and CR LFs at every place: the same.
+  for (const std::size_t window : {std::size_t{1}, 2 + size % 11}) {
+    Outcome windowed;
+    try {
+      windowed.file = torv::ReadCrashMailPrefsInWindows(files, kPrefs, window);
+    } catch (const torv::SourceFailure& failure) {
+      windowed.failure = failure.message();
+    }
+    FUZZ_CHECK(SameOutcome(parsed, windowed));
+  }
+
   // CR LF for every lone LF: the same lines.
   std::string crlf;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -102,6 +102,38 @@ TEST(ParseCrashMailPrefsTest, MalformedLinesAreNamed) {
   }
 }
 
+// Windows of a few bytes cut every line and every CR LF somewhere: the
+// areas, and the line of a failure, are those of the whole text.
+TEST(ReadCrashMailPrefsTest, SmallWindowsReadAsTheWholeText) {
+  const std::string texts[] = {
+      "AREA A 2:1/1 MSG /a\r\nGROUP x\rAREA \"B \\\" C\" 2:1/1\n\n"
+      "GROUPNAME X \"Ex\"\r\r\nAREA LAST 2:1/1",
+      "; comment\r\rAREA A 2:1/1\r\nGROUP\r\n",
+  };
+  testing::MemoryFileSystem files;
+  for (const std::string& text : texts) {
+    files.Add("prefs", text);
+    std::string whole;
+    try {
+      whole =
+          ::testing::PrintToString(ParseCrashMailPrefs(text, "prefs").areas);
+    } catch (const SourceFailure& failure) {
+      whole = failure.message();
+    }
+    for (std::size_t window = 1; window <= 9; ++window) {
+      SCOPED_TRACE(window);
+      std::string read;
+      try {
+        read = ::testing::PrintToString(
+            ReadCrashMailPrefsInWindows(files, "prefs", window).areas);
+      } catch (const SourceFailure& failure) {
+        read = failure.message();
+      }
+      EXPECT_EQ(read, whole);
+    }
+  }
+}
+
 // The file is read a window at a time: the lines that straddle a window's
 // end read as from the whole text (a CR LF cut in two, a lone CR as a
 // window's last byte, a line longer than two windows), and the line numbers

@@ -72,7 +72,9 @@ class TosserFileSource : public AreaSource {
                                        static_cast<std::uint8_t>(letter),
                                        std::uint8_t{area.passthru}});
     }
-    // The tags went to the areas: the next call reads the file again.
+    // The tags went to the areas: what is left goes, and the next call
+    // reads the file again.
+    contents_ = TosserFile{};
     file_read_ = false;
     return sourced;
   }

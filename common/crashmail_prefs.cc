@@ -90,16 +90,18 @@ class WordCursor {
 
 enum class Keyword { kOther, kArea, kNetmail, kLocalArea, kGroup, kGroupName };
 
+// The keywords read, as written in upper case.
+struct Known {
+  std::string_view upper;
+  Keyword keyword;
+};
+constexpr Known kKnown[] = {
+    {"AREA", Keyword::kArea},           {"NETMAIL", Keyword::kNetmail},
+    {"LOCALAREA", Keyword::kLocalArea}, {"GROUP", Keyword::kGroup},
+    {"GROUPNAME", Keyword::kGroupName},
+};
+
 Keyword KeywordOf(std::string_view word) {
-  struct Known {
-    std::string_view upper;
-    Keyword keyword;
-  };
-  static constexpr Known kKnown[] = {
-      {"AREA", Keyword::kArea},           {"NETMAIL", Keyword::kNetmail},
-      {"LOCALAREA", Keyword::kLocalArea}, {"GROUP", Keyword::kGroup},
-      {"GROUPNAME", Keyword::kGroupName},
-  };
   for (const Known& known : kKnown) {
     if (word.size() == known.upper.size() &&
         StartsWithWord(word, known.upper)) {
@@ -109,20 +111,12 @@ Keyword KeywordOf(std::string_view word) {
   return Keyword::kOther;
 }
 
+// The keyword as written in upper case; empty for kOther.
 std::string_view NameOf(Keyword keyword) {
-  switch (keyword) {
-    case Keyword::kArea:
-      return "AREA";
-    case Keyword::kNetmail:
-      return "NETMAIL";
-    case Keyword::kLocalArea:
-      return "LOCALAREA";
-    case Keyword::kGroup:
-      return "GROUP";
-    case Keyword::kGroupName:
-      return "GROUPNAME";
-    case Keyword::kOther:
-      break;
+  for (const Known& known : kKnown) {
+    if (known.keyword == keyword) {
+      return known.upper;
+    }
   }
   return "";
 }

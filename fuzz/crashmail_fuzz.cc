@@ -29,15 +29,20 @@ struct Outcome {
   std::string failure;
 };
 
-Outcome Parse(std::string_view text) {
+template <typename Read>
+Outcome OutcomeOf(Read read) {
   Outcome outcome;
   try {
-    outcome.file = torv::ParseCrashMailPrefs(text, kPrefs);
+    outcome.file = read();
   } catch (const torv::SourceFailure& failure) {
     FUZZ_CHECK(failure.logged());
     outcome.failure = failure.message();
   }
   return outcome;
+}
+
+Outcome Parse(std::string_view text) {
+  return OutcomeOf([&] { return torv::ParseCrashMailPrefs(text, kPrefs); });
 }
 
 bool SameFile(const TosserFile& a, const TosserFile& b) {
@@ -120,23 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // Through the file system as the program reads it.
   torv::testing::MemoryFileSystem files;
   files.Add(kPrefs, bytes);
-  Outcome read;
-  try {
-    read.file = torv::ReadCrashMailPrefs(files, torv::NoEnvironment(), kPrefs);
-  } catch (const torv::SourceFailure& failure) {
-    read.failure = failure.message();
-  }
-  FUZZ_CHECK(SameOutcome(parsed, read));
+  FUZZ_CHECK(SameOutcome(parsed, OutcomeOf([&] {
+                           return torv::ReadCrashMailPrefs(
+                               files, torv::NoEnvironment(), kPrefs);
+                         })));
 
   // In small windows, which cut lines and CR LFs at every place: the same.
   for (const std::size_t window : {std::size_t{1}, 2 + size % 11}) {
-    Outcome windowed;
-    try {
-      windowed.file = torv::ReadCrashMailPrefsInWindows(files, kPrefs, window);
-    } catch (const torv::SourceFailure& failure) {
-      windowed.failure = failure.message();
-    }
-    FUZZ_CHECK(SameOutcome(parsed, windowed));
+    FUZZ_CHECK(SameOutcome(parsed, OutcomeOf([&] {
+                             return torv::ReadCrashMailPrefsInWindows(
+                                 files, kPrefs, window);
+                           })));
   }
 
   // CR LF for every lone LF: the same lines.

@@ -102,6 +102,15 @@ TEST(ParseCrashMailPrefsTest, MalformedLinesAreNamed) {
   }
 }
 
+// What a reading gives: its areas as printed, or the line of its failure.
+std::string ResultOf(const std::function<TosserFile()>& read) {
+  try {
+    return ::testing::PrintToString(read().areas);
+  } catch (const SourceFailure& failure) {
+    return failure.message();
+  }
+}
+
 // Windows of a few bytes cut every line and every CR LF somewhere: the
 // areas, and the line of a failure, are those of the whole text.
 TEST(ReadCrashMailPrefsTest, SmallWindowsReadAsTheWholeText) {
@@ -113,23 +122,14 @@ TEST(ReadCrashMailPrefsTest, SmallWindowsReadAsTheWholeText) {
   testing::MemoryFileSystem files;
   for (const std::string& text : texts) {
     files.Add("prefs", text);
-    std::string whole;
-    try {
-      whole =
-          ::testing::PrintToString(ParseCrashMailPrefs(text, "prefs").areas);
-    } catch (const SourceFailure& failure) {
-      whole = failure.message();
-    }
+    const std::string whole =
+        ResultOf([&] { return ParseCrashMailPrefs(text, "prefs"); });
     for (std::size_t window = 1; window <= 9; ++window) {
       SCOPED_TRACE(window);
-      std::string read;
-      try {
-        read = ::testing::PrintToString(
-            ReadCrashMailPrefsInWindows(files, "prefs", window).areas);
-      } catch (const SourceFailure& failure) {
-        read = failure.message();
-      }
-      EXPECT_EQ(read, whole);
+      EXPECT_EQ(ResultOf([&] {
+                  return ReadCrashMailPrefsInWindows(files, "prefs", window);
+                }),
+                whole);
     }
   }
 }
@@ -173,27 +173,21 @@ TEST(ReadCrashMailPrefsTest, LinesAcrossWindowsReadAsTheWholeText) {
 
   // A failure after the windows: the same line as in the whole text, a
   // lone CR counted as a line end.
-  auto failure_of = [](const std::function<void()>& attempt) {
-    try {
-      attempt();
-    } catch (const SourceFailure& failure) {
-      return failure.message();
-    }
-    return std::string("accepted");
-  };
   for (const std::string& text : texts) {
     const std::string failing = text + "\nGROUP\n";
     files.Add("prefs", failing);
-    EXPECT_EQ(failure_of(
-                  [&] { ReadCrashMailPrefs(files, NoEnvironment(), "prefs"); }),
-              failure_of([&] { ParseCrashMailPrefs(failing, "prefs"); }));
+    EXPECT_EQ(ResultOf([&] {
+                return ReadCrashMailPrefs(files, NoEnvironment(), "prefs");
+              }),
+              ResultOf([&] { return ParseCrashMailPrefs(failing, "prefs"); }));
   }
-  EXPECT_EQ(
-      failure_of([&] { ParseCrashMailPrefs(texts[0] + "\nGROUP\n", "prefs"); }),
-      "Error in prefs line " +
-          std::to_string(std::count(texts[0].begin(), texts[0].end(), '\n') +
-                         3) +
-          ": GROUP needs a group");
+  EXPECT_EQ(ResultOf([&] {
+              return ParseCrashMailPrefs(texts[0] + "\nGROUP\n", "prefs");
+            }),
+            "Error in prefs line " +
+                std::to_string(
+                    std::count(texts[0].begin(), texts[0].end(), '\n') + 3) +
+                ": GROUP needs a group");
 }
 
 }  // namespace

@@ -9,14 +9,12 @@ void ByteSink::HandOn() {
   if (size_ == 0) {
     return;
   }
-  if (transform_ != nullptr) {
+  if (transform_ != nullptr && !TakerTransforms()) {
     const std::string_view gathered(buffer_.get(), size_);
     // Emptied first: a piece that is not taken (a failed write) is not
     // offered again.
     size_ = 0;
-    transformed_.clear();
-    transform_(gathered, &transformed_);
-    Take(transformed_);
+    Take(Transformed(transform_, gathered, &transformed_));
     return;
   }
   const std::size_t used = capacity_;
@@ -29,6 +27,18 @@ void ByteSink::HandOn() {
   // A larger buffer given back is used only as far as the last one was, so
   // that the pieces are cut at the same places whichever buffer comes.
   capacity_ = buffer_ ? std::min(next.capacity, used) : 0;
+}
+
+std::string_view ByteSink::Transformed(Transform transform,
+                                       std::string_view in, Buffer* buffer) {
+  const std::size_t room = in.size() * kTransformGrowth;
+  if (buffer->capacity < room) {
+    buffer->bytes = std::make_unique_for_overwrite<char[]>(room);
+    buffer->capacity = room;
+  }
+  char* const start = buffer->bytes.get();
+  buffer->size = static_cast<std::size_t>(transform(in, start) - start);
+  return buffer->view();
 }
 
 ByteSink::Buffer ByteSink::TakeBuffer(Buffer gathered) {

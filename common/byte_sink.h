@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace torv {
@@ -38,10 +37,12 @@ class ByteSink {
     Advance(bytes.size());
   }
 
-  // Turns the bytes on their way on: `transform` appends the new form of
-  // what it is given to *out. Set before anything is written.
-  using Transform = void (*)(std::string_view in, std::string* out);
-  void SetTransform(Transform transform) { transform_ = transform; }
+  // Turns the bytes on their way on: `transform` writes the new form of
+  // what it is given at `out`, at most kTransformGrowth bytes for each byte
+  // given, and returns the end. Set before anything is written.
+  using Transform = char* (*)(std::string_view in, char* out);
+  static constexpr std::size_t kTransformGrowth = 3;
+  void SetTransform(Transform turn) { transform_ = turn; }
 
   // Hands on what is gathered.
   void HandOn();
@@ -57,6 +58,10 @@ class ByteSink {
     }
   };
 
+  // The bytes `in` transformed into *buffer, which grows as needed.
+  static std::string_view Transformed(Transform transform, std::string_view in,
+                                      Buffer* buffer);
+
  protected:
   // Takes a piece of the bytes, transformed.
   virtual void Take(std::string_view piece) = 0;
@@ -67,6 +72,11 @@ class ByteSink {
   // default they are handed to Take and the buffer is given back.
   virtual Buffer TakeBuffer(Buffer gathered);
 
+  // True when whoever takes the buffers transforms their bytes (with
+  // transform()): they then go to TakeBuffer as they were gathered.
+  virtual bool TakerTransforms() const { return false; }
+  Transform transform() const { return transform_; }
+
  private:
   void MakeRoom(std::size_t n);
 
@@ -75,7 +85,7 @@ class ByteSink {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   Transform transform_ = nullptr;
-  std::string transformed_;
+  Buffer transformed_;
 };
 
 }  // namespace torv

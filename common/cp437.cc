@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace torv {
 namespace {
@@ -107,7 +110,17 @@ std::string Cp437ToUtf8(std::string_view text) {
 }
 
 void AppendCp437AsUtf8(std::string_view text, std::string* out) {
-  // The UTF-8 of the bytes from 0x80 on, made once.
+  char buffer[1024];
+  while (!text.empty()) {
+    const std::string_view part = text.substr(0, sizeof buffer / 3);
+    out->append(buffer, PutCp437AsUtf8(part, buffer));
+    text.remove_prefix(part.size());
+  }
+}
+
+char* PutCp437AsUtf8(std::string_view text, char* out) {
+  // The UTF-8 of the bytes from 0x80 on, made once; each is copied as
+  // three bytes, of which `length` count.
   struct Sequence {
     char bytes[3];
     unsigned char length;
@@ -122,21 +135,31 @@ void AppendCp437AsUtf8(std::string_view text, std::string* out) {
     }
     return high;
   }();
-  out->reserve(out->size() + text.size() + text.size() / 4);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // A run of bytes below 0x80 goes in one piece.
-    std::size_t end = i;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) {
-      ++end;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  while (in != end) {
+    // Eight bytes below 0x80 at a time, as most of a bulletin is.
+    if (end - in >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, in, sizeof word);
+      if ((word & kHighBits) == 0) {
+        std::memcpy(out, in, sizeof word);
+        in += sizeof word;
+        out += sizeof word;
+        continue;
+      }
     }
-    out->append(text.data() + i, end - i);
-    for (i = end;
-         i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80; ++i) {
-      const Sequence& high = kHigh[static_cast<unsigned char>(text[i]) - 0x80];
-      out->append(high.bytes, high.length);
+    const auto byte = static_cast<unsigned char>(*in++);
+    if (byte < 0x80) {
+      *out++ = static_cast<char>(byte);
+    } else {
+      const Sequence& high = kHigh[byte - 0x80];
+      std::memcpy(out, high.bytes, sizeof high.bytes);
+      out += high.length;
     }
   }
+  return out;
 }
 
 char32_t Cp437Character(unsigned char byte) {

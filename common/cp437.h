@@ -28,6 +28,9 @@ std::string UpperCaseText(std::string_view text);
 std::string Cp437ToUtf8(std::string_view text);
 // The same, appended to *out.
 void AppendCp437AsUtf8(std::string_view text, std::string* out);
+// The same, written at `out`, which has room for three bytes for each byte
+// of the text; gives the end.
+char* PutCp437AsUtf8(std::string_view text, char* out);
 
 // The character a byte shows as on the PC's screen: the control bytes as
 // their pictures (a smiley for 0x01, a house for 0x7F ...), as texts for

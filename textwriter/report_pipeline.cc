@@ -44,11 +44,15 @@ class ReportPipeline::PieceSink : public ByteSink {
 
  protected:
   // The buffer itself goes to the writing thread, in exchange for one it
-  // has written out.
+  // has written out; that thread transforms the bytes as it writes them,
+  // so that the work is shared between the threads.
   Buffer TakeBuffer(Buffer gathered) override {
-    return pipeline_.Put(report_, std::move(gathered));
+    return pipeline_.Put(report_, transform(), std::move(gathered));
   }
-  // Transformed bytes: copied into a buffer of their own.
+  bool TakerTransforms() const override { return true; }
+  // Bytes handed on as a view, in their final form: copied into a buffer
+  // of their own. (With the writer transforming, every piece goes with its
+  // buffer instead.)
   void Take(std::string_view piece) override {
     Buffer copy;
     {
@@ -61,7 +65,7 @@ class ReportPipeline::PieceSink : public ByteSink {
     }
     piece.copy(copy.bytes.get(), piece.size());
     copy.size = piece.size();
-    Buffer unused = pipeline_.Put(report_, std::move(copy));
+    Buffer unused = pipeline_.Put(report_, nullptr, std::move(copy));
     if (unused.bytes) {
       const std::lock_guard<std::mutex> hold(pipeline_.mutex_);
       pipeline_.free_.push_back(std::move(unused));
@@ -161,7 +165,9 @@ ReportPipeline::Piece ReportPipeline::FreeBuffer(std::size_t capacity) {
   return Piece{};
 }
 
-ReportPipeline::Piece ReportPipeline::Put(std::size_t report, Piece piece) {
+ReportPipeline::Piece ReportPipeline::Put(std::size_t report,
+                                          ByteSink::Transform transform,
+                                          Piece piece) {
   std::unique_lock<std::mutex> hold(mutex_);
   Report& put = reports_[report];
   // The report being written may be a few pieces ahead of the writer;
@@ -180,7 +186,7 @@ ReportPipeline::Piece ReportPipeline::Put(std::size_t report, Piece piece) {
     put.bytes_ahead += piece.size;
   }
   const std::size_t capacity = piece.capacity;
-  put.pieces.push_back(std::move(piece));
+  put.pieces.push_back(Queued{std::move(piece), transform});
   Piece next = FreeBuffer(capacity);
   hold.unlock();
   changed_.notify_all();
@@ -219,11 +225,15 @@ void ReportPipeline::Take(std::size_t report,
       }
       return;
     }
-    Piece piece = std::move(taken.pieces.front());
+    auto [piece, transform] = std::move(taken.pieces.front());
     taken.pieces.pop_front();
     hold.unlock();
     changed_.notify_all();
-    write(piece.view());
+    if (transform != nullptr) {
+      write(ByteSink::Transformed(transform, piece.view(), &transformed_));
+    } else {
+      write(piece.view());
+    }
     hold.lock();
     if (free_.size() < kFreeBuffers) {
       free_.push_back(std::move(piece));

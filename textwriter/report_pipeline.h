@@ -62,9 +62,15 @@ class ReportPipeline {
 
  private:
   using Piece = ByteSink::Buffer;
+  // A piece waiting for the writer, with what turns its bytes into the
+  // report's (none: they are the report's).
+  struct Queued {
+    Piece piece;
+    ByteSink::Transform transform = nullptr;
+  };
   struct Report {
     bool claimed = false;  // begun by a worker or by the writing thread
-    std::deque<Piece> pieces;
+    std::deque<Queued> pieces;
     std::size_t bytes_ahead = 0;  // queued while another report was written
     bool done = false;
     std::exception_ptr failure;
@@ -72,9 +78,10 @@ class ReportPipeline {
   class PieceSink;
 
   void Work(unsigned worker);
-  // Called by a worker's sink: waits for room, queues the piece, and gives
+  // Called by a worker's sink: waits for room, queues the piece (its bytes
+  // to be transformed by `transform` when written, unless null), and gives
   // back a free buffer (or none) for the next one.
-  Piece Put(std::size_t report, Piece piece);
+  Piece Put(std::size_t report, ByteSink::Transform transform, Piece piece);
   // A free buffer that holds at least `capacity` bytes, or none. Under the
   // lock.
   Piece FreeBuffer(std::size_t capacity);
@@ -86,6 +93,7 @@ class ReportPipeline {
   std::condition_variable changed_;
   std::deque<Report> reports_;   // a deque: a Report cannot be copied
   std::vector<Piece> free_;      // buffers written out, for reuse
+  Piece transformed_;  // the writing thread's, for transformed pieces
   std::size_t taking_ = 0;       // the report being written
   bool started_ = false;         // whether the writing has begun
   std::size_t next_ = 0;         // the first report nobody has claimed

@@ -118,7 +118,7 @@ void MakeReport(const ReportJob& job, const BulletinSource& source,
     OutputFlavour encoding = job.flavour;
     if (job.flavour == kFlavourUtf8Ansi) {
       // The ANSI bulletin, its bytes from 0x80 on turned into UTF-8.
-      out.SetTransform(&AppendCp437AsUtf8);
+      out.SetTransform(&PutCp437AsUtf8);
       encoding = kFlavourAnsi;
     }
     ReportFile file(out, encoding, PagingOf(source.config));

@@ -45,5 +45,25 @@ TEST(Cp437Test, GraphicBytesBecomeTheirUnicodeCharacters) {
             "\u25A0\u0393\u2550\u250C\u2510\u2502\u2514\u2518\u2500 az\u00FC");
 }
 
+// The conversion takes eight bytes below 0x80 at a time: a byte from 0x80
+// at any place among them, and texts of any length, come out as one byte
+// at a time would.
+TEST(Cp437Test, HighBytesAnywhereAmongPlainOnesBecomeTheirCharacters) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      std::string text(length, 'a');
+      std::string expected(length, 'a');
+      if (at < length) {
+        text[at] = '\xB3';
+        expected.replace(at, 1, "\u2502");
+      }
+      std::string out(3 * text.size(), '?');
+      out.resize(static_cast<std::size_t>(
+          PutCp437AsUtf8(text, out.data()) - out.data()));
+      EXPECT_EQ(out, expected) << length << " " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torv

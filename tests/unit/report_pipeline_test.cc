@@ -23,16 +23,20 @@ std::string Text(std::size_t report) {
 }
 
 // Every byte twice, as the UTF-8 flavour makes more bytes than it is given.
-void Doubled(std::string_view in, std::string* out) {
+char* Doubled(std::string_view in, char* out) {
   for (char c : in) {
-    out->append(2, c);
+    *out++ = c;
+    *out++ = c;
   }
+  return out;
 }
 
 std::string Expected(std::size_t report) {
   std::string text;
   if (report % 2 == 1) {
-    Doubled(Text(report), &text);
+    const std::string given = Text(report);
+    text.resize(given.size() * 2);
+    Doubled(given, text.data());
   } else {
     text = Text(report);
   }

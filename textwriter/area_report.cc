@@ -33,8 +33,6 @@ class Listing {
   void WriteColumnHeading();
   void WriteSection(bool passthru_section);
   void WriteRow(std::size_t index, bool passthru_class);
-  // Writes the numbers of the area's row, and gives their end.
-  char* PutNumbers(char* at, const ListedArea& area) const;
 
   ReportFile& file_;
   const AreaListing& listing_;
@@ -141,32 +139,9 @@ void Listing::WriteRow(std::size_t index, bool passthru_class) {
   }
   row.PadRight(area.EchoTag(), kEchoTagWidth);
   row.Colour(kColourLightMagenta);
-  auto make = [&](char* at) { return PutNumbers(at, area); };
-  if (listing_.numbers != nullptr) {
-    row.Text(listing_.numbers->Get(index, make));
-  } else {
-    char text[RowNumbers::kMaxLength];
-    row.Text(
-        std::string_view(text, static_cast<std::size_t>(make(text) - text)));
-  }
+  RowNumberText scratch;
+  row.Text(RowNumbersOf(listing_, index, &scratch).Text());
   row.End();
-}
-
-char* Listing::PutNumbers(char* at, const ListedArea& area) const {
-  const auto period = static_cast<std::size_t>(listing_.period);
-  const std::int32_t messages = area.messages[period];
-  const std::int32_t dupes = area.dupes[period];
-  *at++ = ' ';
-  at = PutLongPadLeft(at, messages, 8);
-  at = PutRepeated(at, ' ', 5);
-  at = PutLongPadLeft(at, dupes, 5);
-  if (long_) {
-    at = PutText(at, "  ");
-    at = PutReal(at, PerDay(messages, listing_.day_count), 8, 2);
-    *at++ = ' ';
-    at = PutReal(at, PerDay(dupes, listing_.day_count), 9, 2);
-  }
-  return at;
 }
 
 }  // namespace
@@ -193,15 +168,69 @@ std::string_view PassthruSectionTitle(ReportPeriod period) {
              : "Daily Passthru Echomail Statistics for: ";
 }
 
+void MakeRowNumberText(const ListedArea& area, ReportPeriod period,
+                       std::uint16_t day_count, RowNumberText* numbers) {
+  const auto p = static_cast<std::size_t>(period);
+  const std::int32_t messages = area.messages[p];
+  const std::int32_t dupes = area.dupes[p];
+  char* const start = numbers->text;
+  char* at = start;
+  std::size_t field = 0;
+  // Notes where the number just written after `from` lies, its padding
+  // left out.
+  auto mark = [&](char* from) {
+    while (*from == ' ') {
+      ++from;
+    }
+    numbers->field_begin[field] = static_cast<std::uint8_t>(from - start);
+    numbers->field_end[field] = static_cast<std::uint8_t>(at - start);
+    ++field;
+  };
+  *at++ = ' ';
+  char* from = at;
+  at = PutLongPadLeft(at, messages, 8);
+  mark(from);
+  at = PutRepeated(at, ' ', 5);
+  from = at;
+  at = PutLongPadLeft(at, dupes, 5);
+  mark(from);
+  if (IsLongPeriod(period)) {
+    at = PutText(at, "  ");
+    from = at;
+    at = PutReal(at, PerDay(messages, day_count), 8, 2);
+    mark(from);
+    *at++ = ' ';
+    from = at;
+    at = PutReal(at, PerDay(dupes, day_count), 9, 2);
+    mark(from);
+  }
+  numbers->length = static_cast<std::uint8_t>(at - start);
+  numbers->fields = static_cast<std::uint8_t>(field);
+}
+
 void RowNumbers::Prepare(ReportPeriod period, std::uint16_t day_count,
                          std::size_t area_count) {
   if (period == period_ && day_count == day_count_ &&
-      area_count == entries_.size()) {
+      area_count == entries_.size() && generation_ != 0) {
     return;
   }
   period_ = period;
   day_count_ = day_count;
-  entries_.assign(area_count, Entry{});
+  if (entries_.size() != area_count) {
+    entries_.assign(area_count, Entry{});
+  }
+  if (++generation_ == 0) {
+    // After four thousand million preparations: every entry forgotten.
+    entries_.assign(area_count, Entry{});
+    generation_ = 1;
+  }
+}
+
+void PrepareRowNumbers(const AreaListing& listing) {
+  if (listing.numbers != nullptr) {
+    listing.numbers->Prepare(listing.period, listing.day_count,
+                             listing.areas.size());
+  }
 }
 
 bool IsLongPeriod(ReportPeriod period) {
@@ -228,10 +257,7 @@ void MarkSelectableAreas(std::vector<ListedArea>& areas,
 ReportTotals WriteAreaListing(ReportFile& file, const AreaListing& listing,
                               const ListingSettings& settings,
                               std::string_view program_title, Clock& clock) {
-  if (listing.numbers != nullptr) {
-    listing.numbers->Prepare(listing.period, listing.day_count,
-                             listing.areas.size());
-  }
+  PrepareRowNumbers(listing);
   return Listing(file, listing, settings, clock).Write(program_title);
 }
 

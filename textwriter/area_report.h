@@ -43,39 +43,61 @@ ListingSettings ListingSettingsOf(const ProgramConfig& config);
 void MarkSelectableAreas(std::vector<ListedArea>& areas,
                          const ListingSettings& settings);
 
-// The numbers that end the area rows of one period (messages, dupes and,
-// for the long periods, the per-day values): the same text in every
-// flavour, so made for the first bulletin of a period and copied into the
-// other two.
-class RowNumbers {
- public:
+// The numbers that end an area's row in a period (messages, dupes and, for
+// the long periods, the per-day values) as the bulletins print them, and
+// where each number lies in that text: the pages and the documents show
+// the same numbers without the padding.
+struct RowNumberText {
   // The longest such text: numbers that overflow their columns.
   static constexpr std::size_t kMaxLength = 63;
+  static constexpr std::size_t kMaxFields = 4;
 
+  char text[kMaxLength];
+  std::uint8_t length = 0;
+  std::uint8_t fields = 0;
+  std::uint8_t field_begin[kMaxFields] = {};
+  std::uint8_t field_end[kMaxFields] = {};
+
+  std::string_view Text() const { return std::string_view(text, length); }
+  // Number k (0 messages, 1 dupes, 2 and 3 their per-day values).
+  std::string_view Field(std::size_t k) const {
+    return std::string_view(text + field_begin[k],
+                            field_end[k] - field_begin[k]);
+  }
+};
+
+// Makes the numbers of the area's row in the period.
+void MakeRowNumberText(const ListedArea& area, ReportPeriod period,
+                       std::uint16_t day_count, RowNumberText* numbers);
+
+// The row numbers of one period: the same text in every flavour, so made
+// for the first report of a period and taken by the others.
+class RowNumbers {
+ public:
   // Forgets what it holds unless it was made for the same period, day
   // count and number of areas.
   void Prepare(ReportPeriod period, std::uint16_t day_count,
                std::size_t area_count);
-  // The text of area i, made by `make` (which writes at most kMaxLength
-  // bytes and returns the end) the first time it is asked for.
-  template <typename Make>
-  std::string_view Get(std::size_t i, Make&& make) {
+  // The numbers of area i of the prepared period, made the first time they
+  // are asked for.
+  const RowNumberText& Get(std::size_t i, const ListedArea& area) {
     Entry& entry = entries_[i];
-    if (!entry.made) {
-      entry.length = static_cast<std::uint8_t>(make(entry.text) - entry.text);
-      entry.made = true;
+    if (entry.made_for != generation_) {
+      MakeRowNumberText(area, period_, day_count_, &entry.numbers);
+      entry.made_for = generation_;
     }
-    return std::string_view(entry.text, entry.length);
+    return entry.numbers;
   }
 
  private:
   struct Entry {
-    char text[kMaxLength];
-    std::uint8_t length = 0;
-    bool made = false;
+    RowNumberText numbers;
+    std::uint32_t made_for = 0;  // the generation it was made for
   };
   ReportPeriod period_ = kPeriodTotal;
   std::uint16_t day_count_ = 0;
+  // Counts the preparations, so that forgetting writes nothing.
+  std::uint32_t generation_ = 0;
   std::vector<Entry> entries_;
 };
 
@@ -86,9 +108,24 @@ struct AreaListing {
   DayNumber today;
   std::uint16_t day_count;               // PeriodDayCount
   const std::vector<ListedArea>& areas;  // marked selectable
-  // Kept across the bulletins of a run; none: every row makes its own.
+  // Kept across the reports of a run; none: every row makes its own.
   RowNumbers* numbers = nullptr;
 };
+
+// Readies the listing's row numbers (if it keeps any) for its period.
+void PrepareRowNumbers(const AreaListing& listing);
+
+// The numbers of area i of the listing: kept ones, or made into *scratch.
+inline const RowNumberText& RowNumbersOf(const AreaListing& listing,
+                                         std::size_t i,
+                                         RowNumberText* scratch) {
+  const ListedArea& area = listing.areas[i];
+  if (listing.numbers != nullptr) {
+    return listing.numbers->Get(i, area);
+  }
+  MakeRowNumberText(area, listing.period, listing.day_count, scratch);
+  return *scratch;
+}
 
 // The titles of the first section and of the passthru section, followed
 // by the BBS name in the bulletins.
@@ -127,6 +164,7 @@ void ForEachListedArea(const AreaListing& listing,
 
 // A listed area with what its row shows of the period.
 struct ListedRow {
+  std::size_t index;  // in the listing's areas
   const ListedArea& area;
   bool passthru_class;  // shown as passthru ("N/A" for its number)
   std::int32_t messages;
@@ -144,8 +182,8 @@ void ForEachCountedRow(const AreaListing& listing,
       listing, settings, passthru_section,
       [&](std::size_t index, bool passthru_class) {
         const ListedArea& area = listing.areas[index];
-        const ListedRow listed{area, passthru_class, area.messages[period],
-                               area.dupes[period]};
+        const ListedRow listed{index, area, passthru_class,
+                               area.messages[period], area.dupes[period]};
         totals->CountRow(passthru_class, listed.messages, listed.dupes);
         row(listed);
       });

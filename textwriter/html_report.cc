@@ -244,6 +244,7 @@ class HtmlReport {
                                                       "Description (Echotag)",
                                                       "Messages", "Dupes"});
     bool any = false;
+    RowNumberText scratch;
     ForEachCountedRow(frame_.listing, frame_.settings, passthru_section,
                       &totals_, [&](const ListedRow& row) {
                         any = true;
@@ -258,11 +259,11 @@ class HtmlReport {
                             .Raw("</td><th scope=\"row\">")
                             .Html(row.area.EchoTag())
                             .Raw("</th>");
-                        NumberCell(row.messages);
-                        NumberCell(row.dupes);
-                        if (frame_.long_period) {
-                          PerDayCell(row.messages);
-                          PerDayCell(row.dupes);
+                        // The bulletins' numbers, taken from their text.
+                        const RowNumberText& numbers =
+                            RowNumbersOf(frame_.listing, row.index, &scratch);
+                        for (std::size_t k = 0; k < numbers.fields; ++k) {
+                          page_.Raw("<td>").Raw(numbers.Field(k)).Raw("</td>");
                         }
                         page_.Raw("</tr>\n");
                       });

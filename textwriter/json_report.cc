@@ -121,25 +121,37 @@ class JsonReport {
     }
   }
 
+  // The numbers of an area, as the bulletins print them.
+  void Counts(const RowNumberText& numbers) {
+    static constexpr std::string_view kKeys[] = {
+        ",\"messages\":", ",\"dupes\":", ",\"messages_per_day\":",
+        ",\"dupes_per_day\":"};
+    for (std::size_t k = 0; k < numbers.fields; ++k) {
+      out_.Raw(kKeys[k]).Raw(numbers.Field(k));
+    }
+  }
+
   void WriteAreas(bool passthru_section) {
-    ForEachCountedRow(frame_.listing, frame_.settings, passthru_section,
-                      &totals_, [&](const ListedRow& row) {
-                        Separator();
-                        out_.Raw("{\"area\":");
-                        if (row.passthru_class) {
-                          out_.Raw("null");
-                        } else {
-                          out_.Number(row.area.area_number);
-                        }
-                        out_.Raw(",\"echotag\":")
-                            .Json(row.area.EchoTag())
-                            .Raw(",\"group\":")
-                            .Json(std::string_view(&row.area.group, 1))
-                            .Raw(row.passthru_class ? ",\"passthru\":true"
-                                                    : ",\"passthru\":false");
-                        Counts(row.messages, row.dupes);
-                        out_.Raw("}");
-                      });
+    RowNumberText scratch;
+    ForEachCountedRow(
+        frame_.listing, frame_.settings, passthru_section, &totals_,
+        [&](const ListedRow& row) {
+          Separator();
+          out_.Raw("{\"area\":");
+          if (row.passthru_class) {
+            out_.Raw("null");
+          } else {
+            out_.Number(row.area.area_number);
+          }
+          out_.Raw(",\"echotag\":")
+              .Json(row.area.EchoTag())
+              .Raw(",\"group\":")
+              .Json(std::string_view(&row.area.group, 1))
+              .Raw(row.passthru_class ? ",\"passthru\":true"
+                                      : ",\"passthru\":false");
+          Counts(RowNumbersOf(frame_.listing, row.index, &scratch));
+          out_.Raw("}");
+        });
   }
 
   void WriteGroups() {

@@ -52,8 +52,10 @@ PeriodFrame::PeriodFrame(ReportPeriod period_of, const BulletinSource& source,
       long_period(IsLongPeriod(period_of)),
       dates(DatesOf(period_of, source.stats, clock)),
       listing{period_of,       dates.start,        dates.today,
-              dates.day_count, source.stats.areas, nullptr},
-      settings(ListingSettingsOf(source.config)) {}
+              dates.day_count, source.stats.areas, source.numbers},
+      settings(ListingSettingsOf(source.config)) {
+  PrepareRowNumbers(listing);
+}
 
 std::string CreatingText(ReportPeriod period, OutputFlavour flavour) {
   return "Creating " +

@@ -173,39 +173,41 @@ void MakeRowNumberText(const ListedArea& area, ReportPeriod period,
   const auto p = static_cast<std::size_t>(period);
   const std::int32_t messages = area.messages[p];
   const std::int32_t dupes = area.dupes[p];
-  char* const start = numbers->text;
-  char* at = start;
-  std::size_t field = 0;
-  // Notes where the number just written after `from` lies, its padding
-  // left out.
-  auto mark = [&](char* from) {
-    while (*from == ' ') {
-      ++from;
-    }
-    numbers->field_begin[field] = static_cast<std::uint8_t>(from - start);
-    numbers->field_end[field] = static_cast<std::uint8_t>(at - start);
-    ++field;
-  };
+  char* at = numbers->text;
   *at++ = ' ';
-  char* from = at;
   at = PutLongPadLeft(at, messages, 8);
-  mark(from);
   at = PutRepeated(at, ' ', 5);
-  from = at;
   at = PutLongPadLeft(at, dupes, 5);
-  mark(from);
   if (IsLongPeriod(period)) {
     at = PutText(at, "  ");
-    from = at;
     at = PutReal(at, PerDay(messages, day_count), 8, 2);
-    mark(from);
     *at++ = ' ';
-    from = at;
     at = PutReal(at, PerDay(dupes, day_count), 9, 2);
-    mark(from);
   }
-  numbers->length = static_cast<std::uint8_t>(at - start);
-  numbers->fields = static_cast<std::uint8_t>(field);
+  numbers->length = static_cast<std::uint8_t>(at - numbers->text);
+  numbers->fields = 0;
+}
+
+void FindRowNumberFields(RowNumberText* numbers) {
+  // The numbers are the words of the text: none holds a blank.
+  std::size_t fields = 0;
+  std::size_t i = 0;
+  const std::size_t length = numbers->length;
+  while (fields < RowNumberText::kMaxFields) {
+    while (i < length && numbers->text[i] == ' ') {
+      ++i;
+    }
+    if (i == length) {
+      break;
+    }
+    numbers->field_begin[fields] = static_cast<std::uint8_t>(i);
+    while (i < length && numbers->text[i] != ' ') {
+      ++i;
+    }
+    numbers->field_end[fields] = static_cast<std::uint8_t>(i);
+    ++fields;
+  }
+  numbers->fields = static_cast<std::uint8_t>(fields);
 }
 
 void RowNumbers::Prepare(ReportPeriod period, std::uint16_t day_count,

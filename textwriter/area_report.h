@@ -54,7 +54,7 @@ struct RowNumberText {
 
   char text[kMaxLength];
   std::uint8_t length = 0;
-  std::uint8_t fields = 0;
+  std::uint8_t fields = 0;  // 0 until FindRowNumberFields has found them
   std::uint8_t field_begin[kMaxFields] = {};
   std::uint8_t field_end[kMaxFields] = {};
 
@@ -69,6 +69,9 @@ struct RowNumberText {
 // Makes the numbers of the area's row in the period.
 void MakeRowNumberText(const ListedArea& area, ReportPeriod period,
                        std::uint16_t day_count, RowNumberText* numbers);
+// Finds where each number lies in the text; the bulletins, which take the
+// text whole, do without.
+void FindRowNumberFields(RowNumberText* numbers);
 
 // The row numbers of one period: the same text in every flavour, so made
 // for the first report of a period and taken by the others.
@@ -80,7 +83,7 @@ class RowNumbers {
                std::size_t area_count);
   // The numbers of area i of the prepared period, made the first time they
   // are asked for.
-  const RowNumberText& Get(std::size_t i, const ListedArea& area) {
+  RowNumberText& Get(std::size_t i, const ListedArea& area) {
     Entry& entry = entries_[i];
     if (entry.made_for != generation_) {
       MakeRowNumberText(area, period_, day_count_, &entry.numbers);
@@ -116,15 +119,25 @@ struct AreaListing {
 void PrepareRowNumbers(const AreaListing& listing);
 
 // The numbers of area i of the listing: kept ones, or made into *scratch.
-inline const RowNumberText& RowNumbersOf(const AreaListing& listing,
-                                         std::size_t i,
-                                         RowNumberText* scratch) {
+inline RowNumberText& RowNumbersOf(const AreaListing& listing, std::size_t i,
+                                   RowNumberText* scratch) {
   const ListedArea& area = listing.areas[i];
   if (listing.numbers != nullptr) {
     return listing.numbers->Get(i, area);
   }
   MakeRowNumberText(area, listing.period, listing.day_count, scratch);
   return *scratch;
+}
+
+// The same, with the place of each number found.
+inline const RowNumberText& RowNumberFieldsOf(const AreaListing& listing,
+                                              std::size_t i,
+                                              RowNumberText* scratch) {
+  RowNumberText& numbers = RowNumbersOf(listing, i, scratch);
+  if (numbers.fields == 0) {
+    FindRowNumberFields(&numbers);
+  }
+  return numbers;
 }
 
 // The titles of the first section and of the passthru section, followed

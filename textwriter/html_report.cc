@@ -70,11 +70,19 @@ struct Busy {
   std::int32_t messages;
 };
 
+// The most bytes of an area row besides its echotag: its tags, the area
+// number, the group letter and the numbers.
+constexpr std::size_t kAreaRowRoom =
+    sizeof("<tr><td></td><td></td><th scope=\"row\"></th></tr>\n") - 1 +
+    RowNumberText::kMaxFields * (sizeof("<td></td>") - 1) +
+    WebRow::kNumberRoom + WebRow::TextRoom(1) + RowNumberText::kMaxLength;
+
 class HtmlReport {
  public:
   HtmlReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
              Clock& clock)
-      : page_(out),
+      : out_(out),
+        page_(out),
         source_(source),
         config_(source.config),
         clock_(clock),
@@ -245,28 +253,31 @@ class HtmlReport {
                                                       "Messages", "Dupes"});
     bool any = false;
     RowNumberText scratch;
-    ForEachCountedRow(frame_.listing, frame_.settings, passthru_section,
-                      &totals_, [&](const ListedRow& row) {
-                        any = true;
-                        page_.Raw("<tr><td>");
-                        if (row.passthru_class) {
-                          page_.Raw("N/A");
-                        } else {
-                          page_.Number(row.area.area_number);
-                        }
-                        page_.Raw("</td><td>")
-                            .Html(std::string_view(&row.area.group, 1))
-                            .Raw("</td><th scope=\"row\">")
-                            .Html(row.area.EchoTag())
-                            .Raw("</th>");
-                        // The bulletins' numbers, taken from their text.
-                        const RowNumberText& numbers =
-                            RowNumbersOf(frame_.listing, row.index, &scratch);
-                        for (std::size_t k = 0; k < numbers.fields; ++k) {
-                          page_.Raw("<td>").Raw(numbers.Field(k)).Raw("</td>");
-                        }
-                        page_.Raw("</tr>\n");
-                      });
+    ForEachCountedRow(
+        frame_.listing, frame_.settings, passthru_section, &totals_,
+        [&](const ListedRow& row) {
+          any = true;
+          const std::string_view echotag = row.area.EchoTag();
+          // The bulletins' numbers, taken from their text.
+          const RowNumberText& numbers =
+              RowNumberFieldsOf(frame_.listing, row.index, &scratch);
+          WebRow line(out_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
+          line.Raw("<tr><td>");
+          if (row.passthru_class) {
+            line.Raw("N/A");
+          } else {
+            line.Number(row.area.area_number);
+          }
+          line.Raw("</td><td>")
+              .Html(std::string_view(&row.area.group, 1))
+              .Raw("</td><th scope=\"row\">")
+              .Html(echotag)
+              .Raw("</th>");
+          for (std::size_t k = 0; k < numbers.fields; ++k) {
+            line.Raw("<td>").Raw(numbers.Field(k)).Raw("</td>");
+          }
+          line.Raw("</tr>\n").End();
+        });
     if (!any) {
       NoRows(columns, "No areas listed.");
     }
@@ -326,6 +337,7 @@ class HtmlReport {
     page_.Raw("</tbody>\n</table>\n</div>\n");
   }
 
+  ByteSink& out_;
   WebWriter page_;
   const BulletinSource& source_;
   const ProgramConfig& config_;

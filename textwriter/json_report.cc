@@ -57,11 +57,19 @@ std::string_view TotalsKey(std::string_view label) {
   return {};
 }
 
+// The most bytes of an area's object besides its echotag.
+constexpr std::size_t kAreaRowRoom =
+    sizeof(",\n{\"area\":,\"echotag\":,\"group\":,\"passthru\":false}") - 1 +
+    sizeof(
+        ",\"messages\":,\"dupes\":,\"messages_per_day\":,\"dupes_per_day\":") -
+    1 + WebRow::kNumberRoom + WebRow::TextRoom(1) + RowNumberText::kMaxLength;
+
 class JsonReport {
  public:
   JsonReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
              Clock& clock)
-      : out_(out),
+      : sink_(out),
+        out_(out),
         source_(source),
         config_(source.config),
         clock_(clock),
@@ -121,36 +129,36 @@ class JsonReport {
     }
   }
 
-  // The numbers of an area, as the bulletins print them.
-  void Counts(const RowNumberText& numbers) {
+  void WriteAreas(bool passthru_section) {
+    // The keys of the numbers, as the bulletins print them.
     static constexpr std::string_view kKeys[] = {
         ",\"messages\":", ",\"dupes\":", ",\"messages_per_day\":",
         ",\"dupes_per_day\":"};
-    for (std::size_t k = 0; k < numbers.fields; ++k) {
-      out_.Raw(kKeys[k]).Raw(numbers.Field(k));
-    }
-  }
-
-  void WriteAreas(bool passthru_section) {
     RowNumberText scratch;
     ForEachCountedRow(
         frame_.listing, frame_.settings, passthru_section, &totals_,
         [&](const ListedRow& row) {
-          Separator();
-          out_.Raw("{\"area\":");
+          const std::string_view echotag = row.area.EchoTag();
+          const RowNumberText& numbers =
+              RowNumberFieldsOf(frame_.listing, row.index, &scratch);
+          WebRow line(sink_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
+          line.Raw(first_ ? "\n{\"area\":" : ",\n{\"area\":");
+          first_ = false;
           if (row.passthru_class) {
-            out_.Raw("null");
+            line.Raw("null");
           } else {
-            out_.Number(row.area.area_number);
+            line.Number(row.area.area_number);
           }
-          out_.Raw(",\"echotag\":")
-              .Json(row.area.EchoTag())
+          line.Raw(",\"echotag\":")
+              .Json(echotag)
               .Raw(",\"group\":")
               .Json(std::string_view(&row.area.group, 1))
               .Raw(row.passthru_class ? ",\"passthru\":true"
                                       : ",\"passthru\":false");
-          Counts(RowNumbersOf(frame_.listing, row.index, &scratch));
-          out_.Raw("}");
+          for (std::size_t k = 0; k < numbers.fields; ++k) {
+            line.Raw(kKeys[k]).Raw(numbers.Field(k));
+          }
+          line.Raw("}").End();
         });
   }
 
@@ -182,6 +190,7 @@ class JsonReport {
     }
   }
 
+  ByteSink& sink_;
   WebWriter out_;
   const BulletinSource& source_;
   const ProgramConfig& config_;

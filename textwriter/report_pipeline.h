@@ -93,7 +93,7 @@ class ReportPipeline {
   std::condition_variable changed_;
   std::deque<Report> reports_;   // a deque: a Report cannot be copied
   std::vector<Piece> free_;      // buffers written out, for reuse
-  Piece transformed_;  // the writing thread's, for transformed pieces
+  Piece transformed_;            // the writing thread's, for transformed pieces
   std::size_t taking_ = 0;       // the report being written
   bool started_ = false;         // whether the writing has begun
   std::size_t next_ = 0;         // the first report nobody has claimed

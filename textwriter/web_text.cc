@@ -1,6 +1,7 @@
 // Code page 437 texts for web pages and JSON documents.
 #include "textwriter/web_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -18,7 +19,15 @@ struct Entry {
   char bytes[7];
   unsigned char length;
 };
-using Table = std::array<Entry, 256>;
+struct Table {
+  std::array<Entry, 256> entries;
+  // 1 for a byte that stands for itself.
+  std::array<unsigned char, 256> plain;
+
+  const Entry& operator[](unsigned char byte) const { return entries[byte]; }
+};
+static_assert(WebRow::TextRoom(1) - WebRow::TextRoom(0) ==
+              sizeof(Entry::bytes));
 
 Table MakeTable(bool html) {
   Table table{};
@@ -40,9 +49,11 @@ Table MakeTable(bool html) {
     } else {
       AppendUtf8(Cp437Character(byte), &text);
     }
-    Entry& entry = table[static_cast<std::size_t>(b)];
+    Entry& entry = table.entries[static_cast<std::size_t>(b)];
     text.copy(entry.bytes, sizeof entry.bytes);
     entry.length = static_cast<unsigned char>(text.size());
+    table.plain[static_cast<std::size_t>(b)] =
+        text.size() == 1 && text[0] == static_cast<char>(byte) ? 1 : 0;
   }
   return table;
 }
@@ -54,16 +65,28 @@ void Append(const Table& table, std::string_view text, std::string* out) {
   }
 }
 
-// Writes the text through the table straight into the sink.
-void Put(const Table& table, std::string_view text, ByteSink& out) {
-  char* const start = out.Room(text.size() * sizeof(Entry::bytes));
-  char* at = start;
+// Writes the text through the table at `at`, which has room for
+// sizeof(Entry::bytes) bytes for each byte of the text; gives the end.
+char* Put(const Table& table, std::string_view text, char* at) {
+  // Most texts (echotags) need nothing changed: copied at once.
+  if (std::all_of(text.begin(), text.end(), [&table](char c) {
+        return table.plain[static_cast<unsigned char>(c)] != 0;
+      })) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
   for (char c : text) {
     const Entry& entry = table[static_cast<unsigned char>(c)];
     std::memcpy(at, entry.bytes, sizeof entry.bytes);
     at += entry.length;
   }
-  out.Advance(static_cast<std::size_t>(at - start));
+  return at;
+}
+
+// The same, straight into the sink.
+void Put(const Table& table, std::string_view text, ByteSink& out) {
+  char* const start = out.Room(text.size() * sizeof(Entry::bytes));
+  out.Advance(static_cast<std::size_t>(Put(table, text, start) - start));
 }
 
 const Table& HtmlTable() {
@@ -104,6 +127,23 @@ WebWriter& WebWriter::Number(std::int64_t n) {
   char* const start = out_.Room(24);
   const auto [end, error] = std::to_chars(start, start + 24, n);
   out_.Advance(static_cast<std::size_t>(end - start));
+  return *this;
+}
+
+WebRow& WebRow::Html(std::string_view cp437) {
+  at_ = Put(HtmlTable(), cp437, at_);
+  return *this;
+}
+
+WebRow& WebRow::Json(std::string_view cp437) {
+  *at_++ = '"';
+  at_ = Put(JsonTable(), cp437, at_);
+  *at_++ = '"';
+  return *this;
+}
+
+WebRow& WebRow::Number(std::int32_t n) {
+  at_ = std::to_chars(at_, at_ + kNumberRoom, n).ptr;
   return *this;
 }
 

@@ -5,7 +5,9 @@
 #ifndef TORV_TEXTWRITER_WEB_TEXT_H_
 #define TORV_TEXTWRITER_WEB_TEXT_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,34 @@ class WebWriter {
 
  private:
   ByteSink& out_;
+};
+
+// A row of a table or a document written straight into room made for it
+// at once, for the many rows of the area listings: at most the bytes asked
+// for, which the caller counts with the sizes below.
+class WebRow {
+ public:
+  // The most bytes a text of n code page 437 bytes may take, and a number.
+  static constexpr std::size_t TextRoom(std::size_t n) { return 7 * n + 2; }
+  static constexpr std::size_t kNumberRoom = 20;
+
+  WebRow(ByteSink& out, std::size_t most)
+      : out_(out), start_(out.Room(most)), at_(start_) {}
+  WebRow& Raw(std::string_view s) {
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
+    return *this;
+  }
+  WebRow& Html(std::string_view cp437);
+  WebRow& Json(std::string_view cp437);
+  WebRow& Number(std::int32_t n);
+  // Hands what was written to the sink.
+  void End() { out_.Advance(static_cast<std::size_t>(at_ - start_)); }
+
+ private:
+  ByteSink& out_;
+  char* const start_;
+  char* at_;
 };
 
 }  // namespace torv

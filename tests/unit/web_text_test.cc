@@ -36,6 +36,17 @@ const TextCase kTextCases[] = {
     {"", "", "\"\""},
 };
 
+// Gathers what is written to it.
+class StringSink : public ByteSink {
+ public:
+  std::string text;
+
+ protected:
+  void Take(std::string_view piece) override { text += piece; }
+};
+
+// Each text as it is appended, as a writer writes it into a page and as a
+// row writes it.
 TEST(WebTextTest, EscapesWhatEachSyntaxReservesAndShowsThePcCharacters) {
   for (const TextCase& c : kTextCases) {
     SCOPED_TRACE(c.html);
@@ -45,6 +56,17 @@ TEST(WebTextTest, EscapesWhatEachSyntaxReservesAndShowsThePcCharacters) {
     std::string json = "[";
     AppendJsonString(c.cp437, &json);
     EXPECT_EQ(json, "[" + c.json);
+
+    StringSink written;
+    WebWriter(written).Html(c.cp437).Raw("|").Json(c.cp437).Raw("|");
+    WebRow(written, 2 * WebRow::TextRoom(c.cp437.size()) + 1)
+        .Html(c.cp437)
+        .Raw("|")
+        .Json(c.cp437)
+        .End();
+    written.HandOn();
+    EXPECT_EQ(written.text,
+              c.html + "|" + c.json + "|" + c.html + "|" + c.json);
   }
 }
 

@@ -189,7 +189,29 @@ void MakeRowNumberText(const ListedArea& area, ReportPeriod period,
 }
 
 void FindRowNumberFields(RowNumberText* numbers) {
-  // The numbers are the words of the text: none holds a blank.
+  // Numbers that fit their columns end where the columns do, and the text
+  // has its usual length: only the padding in front is skipped.
+  struct Column {
+    std::uint8_t begin;
+    std::uint8_t end;
+  };
+  static constexpr Column kColumns[] = {{1, 9}, {14, 19}, {21, 29}, {30, 39}};
+  const std::size_t columns = numbers->length == 39   ? 4
+                              : numbers->length == 19 ? 2
+                                                      : 0;
+  for (std::size_t k = 0; k < columns; ++k) {
+    std::uint8_t begin = kColumns[k].begin;
+    while (numbers->text[begin] == ' ') {
+      ++begin;
+    }
+    numbers->field_begin[k] = begin;
+    numbers->field_end[k] = kColumns[k].end;
+  }
+  if (columns != 0) {
+    numbers->fields = static_cast<std::uint8_t>(columns);
+    return;
+  }
+  // Otherwise the numbers are the words of the text: none holds a blank.
   std::size_t fields = 0;
   std::size_t i = 0;
   const std::size_t length = numbers->length;

@@ -72,7 +72,8 @@ char* Put(const Table& table, std::string_view text, char* at) {
   if (std::all_of(text.begin(), text.end(), [&table](char c) {
         return table.plain[static_cast<unsigned char>(c)] != 0;
       })) {
-    std::memcpy(at, text.data(), text.size());
+    // char_traits: an empty text may have no bytes at all.
+    std::char_traits<char>::copy(at, text.data(), text.size());
     return at + text.size();
   }
   for (char c : text) {

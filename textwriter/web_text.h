@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -58,7 +57,7 @@ class WebRow {
   WebRow(ByteSink& out, std::size_t most)
       : out_(out), start_(out.Room(most)), at_(start_) {}
   WebRow& Raw(std::string_view s) {
-    std::memcpy(at_, s.data(), s.size());
+    std::char_traits<char>::copy(at_, s.data(), s.size());
     at_ += s.size();
     return *this;
   }

@@ -29,8 +29,8 @@ void ByteSink::HandOn() {
   capacity_ = buffer_ ? std::min(next.capacity, used) : 0;
 }
 
-std::string_view ByteSink::Transformed(Transform transform,
-                                       std::string_view in, Buffer* buffer) {
+std::string_view ByteSink::Transformed(Transform transform, std::string_view in,
+                                       Buffer* buffer) {
   const std::size_t room = in.size() * kTransformGrowth;
   if (buffer->capacity < room) {
     buffer->bytes = std::make_unique_for_overwrite<char[]>(room);

@@ -58,8 +58,8 @@ TEST(Cp437Test, HighBytesAnywhereAmongPlainOnesBecomeTheirCharacters) {
         expected.replace(at, 1, "\u2502");
       }
       std::string out(3 * text.size(), '?');
-      out.resize(static_cast<std::size_t>(
-          PutCp437AsUtf8(text, out.data()) - out.data()));
+      out.resize(static_cast<std::size_t>(PutCp437AsUtf8(text, out.data()) -
+                                          out.data()));
       EXPECT_EQ(out, expected) << length << " " << at;
     }
   }

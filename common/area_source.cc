@@ -74,26 +74,23 @@ class TosserFileSource : public AreaSource {
     }
     // The tags went to the areas: what is left goes, and the next call
     // reads the file again.
-    contents_ = TosserFile{};
-    file_read_ = false;
+    contents_.reset();
     return sourced;
   }
 
  private:
   TosserFile& File() {
-    if (!file_read_) {
+    if (!contents_) {
       contents_ = read_(platform_.files, platform_.environment, file_);
-      file_read_ = true;
     }
-    return contents_;
+    return *contents_;
   }
 
   Platform& platform_;
   TosserReader read_;
   std::string file_;
   GroupLetters letters_;
-  TosserFile contents_;
-  bool file_read_ = false;
+  std::optional<TosserFile> contents_;  // none until read
 };
 
 // A configuration that names more than one processor: nothing can be read.

@@ -9,14 +9,6 @@ void ByteSink::HandOn() {
   if (size_ == 0) {
     return;
   }
-  if (transform_ != nullptr && !TakerTransforms()) {
-    const std::string_view gathered(buffer_.get(), size_);
-    // Emptied first: a piece that is not taken (a failed write) is not
-    // offered again.
-    size_ = 0;
-    Take(Transformed(transform_, gathered, &transformed_));
-    return;
-  }
   const std::size_t used = capacity_;
   Buffer gathered{std::move(buffer_), capacity_, size_};
   // The sink is left without a buffer should the taking fail.
@@ -42,7 +34,9 @@ std::string_view ByteSink::Transformed(Transform transform, std::string_view in,
 }
 
 ByteSink::Buffer ByteSink::TakeBuffer(Buffer gathered) {
-  Take(gathered.view());
+  Take(transform_ != nullptr
+           ? Transformed(transform_, gathered.view(), &transformed_)
+           : gathered.view());
   gathered.size = 0;
   return gathered;
 }

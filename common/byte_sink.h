@@ -69,12 +69,11 @@ class ByteSink {
   // Takes the gathered bytes (untransformed) with their buffer, and gives
   // back a buffer to gather the next ones in (an empty one: a new buffer is
   // made), so that the bytes can be handed on without being copied. By
-  // default they are handed to Take and the buffer is given back.
+  // default they are transformed, handed to Take, and the buffer is given
+  // back; a sink that overrides it applies transform() itself, or has it
+  // applied further on.
   virtual Buffer TakeBuffer(Buffer gathered);
 
-  // True when whoever takes the buffers transforms their bytes (with
-  // transform()): they then go to TakeBuffer as they were gathered.
-  virtual bool TakerTransforms() const { return false; }
   Transform transform() const { return transform_; }
 
  private:

@@ -59,7 +59,7 @@ std::string_view TotalsKey(std::string_view label) {
 
 // The most bytes of an area's object besides its echotag.
 constexpr std::size_t kAreaRowRoom =
-    sizeof(",\n{\"area\":,\"echotag\":,\"group\":,\"passthru\":false}") - 1 +
+    sizeof("{\"area\":,\"echotag\":,\"group\":,\"passthru\":false}") - 1 +
     sizeof(
         ",\"messages\":,\"dupes\":,\"messages_per_day\":,\"dupes_per_day\":") -
     1 + WebRow::kNumberRoom + WebRow::TextRoom(1) + RowNumberText::kMaxLength;
@@ -141,9 +141,9 @@ class JsonReport {
           const std::string_view echotag = row.area.EchoTag();
           const RowNumberText& numbers =
               RowNumberFieldsOf(frame_.listing, row.index, &scratch);
+          Separator();
           WebRow line(sink_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
-          line.Raw(first_ ? "\n{\"area\":" : ",\n{\"area\":");
-          first_ = false;
+          line.Raw("{\"area\":");
           if (row.passthru_class) {
             line.Raw("null");
           } else {

@@ -49,27 +49,15 @@ class ReportPipeline::PieceSink : public ByteSink {
   Buffer TakeBuffer(Buffer gathered) override {
     return pipeline_.Put(report_, transform(), std::move(gathered));
   }
-  bool TakerTransforms() const override { return true; }
-  // Bytes handed on as a view, in their final form: copied into a buffer
-  // of their own. (With the writer transforming, every piece goes with its
-  // buffer instead.)
+  // Every piece goes with its buffer (TakeBuffer); one handed as a view
+  // would be copied into a buffer of its own.
   void Take(std::string_view piece) override {
     Buffer copy;
-    {
-      const std::lock_guard<std::mutex> hold(pipeline_.mutex_);
-      copy = pipeline_.FreeBuffer(piece.size());
-    }
-    if (!copy.bytes) {
-      copy.bytes = std::make_unique_for_overwrite<char[]>(piece.size());
-      copy.capacity = piece.size();
-    }
-    piece.copy(copy.bytes.get(), piece.size());
-    copy.size = piece.size();
-    Buffer unused = pipeline_.Put(report_, nullptr, std::move(copy));
-    if (unused.bytes) {
-      const std::lock_guard<std::mutex> hold(pipeline_.mutex_);
-      pipeline_.free_.push_back(std::move(unused));
-    }
+    copy.bytes = std::make_unique_for_overwrite<char[]>(piece.size());
+    copy.capacity = piece.size();
+    copy.size = piece.copy(copy.bytes.get(), piece.size());
+    // The buffer given back in exchange is not needed.
+    const Buffer unused = pipeline_.Put(report_, nullptr, std::move(copy));
   }
 
  private:

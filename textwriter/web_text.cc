@@ -84,12 +84,6 @@ char* Put(const Table& table, std::string_view text, char* at) {
   return at;
 }
 
-// The same, straight into the sink.
-void Put(const Table& table, std::string_view text, ByteSink& out) {
-  char* const start = out.Room(text.size() * sizeof(Entry::bytes));
-  out.Advance(static_cast<std::size_t>(Put(table, text, start) - start));
-}
-
 const Table& HtmlTable() {
   static const Table table = MakeTable(true);
   return table;
@@ -113,14 +107,12 @@ void AppendJsonString(std::string_view cp437, std::string* out) {
 }
 
 WebWriter& WebWriter::Html(std::string_view cp437) {
-  Put(HtmlTable(), cp437, out_);
+  WebRow(out_, WebRow::TextRoom(cp437.size())).Html(cp437).End();
   return *this;
 }
 
 WebWriter& WebWriter::Json(std::string_view cp437) {
-  out_.Write("\"");
-  Put(JsonTable(), cp437, out_);
-  out_.Write("\"");
+  WebRow(out_, WebRow::TextRoom(cp437.size())).Json(cp437).End();
   return *this;
 }
 

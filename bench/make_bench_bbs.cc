@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/calendar.h"
-#include "common/posix_platform.h"
-#include "common/torv_dat.h"
+#include "common/database/calendar.h"
+#include "common/database/torv_dat.h"
+#include "common/host/posix_platform.h"
 #include "tests/support/fixtures.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "common/posix_platform.h"
+#include "common/host/posix_platform.h"
 #include "counter/crc32.h"
 #include "counter/dupe_db.h"
 #include "counter/packet.h"

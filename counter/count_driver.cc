@@ -6,13 +6,13 @@
 #include <optional>
 #include <string_view>
 
-#include "common/activity_log.h"
-#include "common/area_source.h"
-#include "common/cp437.h"
-#include "common/database_lock.h"
-#include "common/echo_areas.h"
-#include "common/replacement.h"
-#include "common/torv_dat.h"
+#include "common/database/database_lock.h"
+#include "common/database/torv_dat.h"
+#include "common/files/replacement.h"
+#include "common/run/activity_log.h"
+#include "common/sources/area_source.h"
+#include "common/sources/echo_areas.h"
+#include "common/text/cp437.h"
 #include "counter/bundle.h"
 #include "counter/counted_database.h"
 #include "counter/crc32.h"
@@ -234,8 +234,9 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
 }
 
 void CountRun::Lock() {
-  const Status status = LockDatabase(platform_, log_, config_.torv_path,
-                                     config_.lock_wait_seconds, &lock_);
+  const Status status = LockDatabase(
+      platform_, [this](std::string_view line) { Announce(line); },
+      config_.torv_path, config_.lock_wait_seconds, &lock_);
   if (status.code() == kDosSharingViolation) {
     StopRun(stop_, "TORV.DAT is in use by another program", kDown,
             kDosSharingViolation);

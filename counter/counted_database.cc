@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "common/counters.h"
-#include "common/rollover.h"
+#include "common/database/rollover.h"
+#include "common/text/counters.h"
 
 namespace torv {
 namespace {

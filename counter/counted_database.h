@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/torv_dat.h"
+#include "common/database/calendar.h"
+#include "common/database/torv_dat.h"
 #include "counter/run_tally.h"
 
 namespace torv {

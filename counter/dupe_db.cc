@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/coding.h"
-#include "common/cp437.h"
+#include "common/text/coding.h"
+#include "common/text/cp437.h"
 #include "counter/crc32.h"
 
 namespace torv {

@@ -45,9 +45,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/calendar.h"
-#include "common/platform.h"
-#include "common/status.h"
+#include "common/database/calendar.h"
+#include "common/host/platform.h"
+#include "common/host/status.h"
 
 namespace torv {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform.h"
-#include "common/status.h"
+#include "common/host/platform.h"
+#include "common/host/status.h"
 
 namespace torv {
 

@@ -1,5 +1,5 @@
 // torvcount: counts the echomail of inbound FidoNet packets into TORV.DAT.
-#include "common/posix_platform.h"
+#include "common/host/posix_platform.h"
 #include "counter/count_driver.h"
 
 int main(int argc, char** argv) {

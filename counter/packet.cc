@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "common/coding.h"
-#include "common/cp437.h"
+#include "common/text/coding.h"
+#include "common/text/cp437.h"
 #include "counter/crc32.h"
 
 namespace torv {

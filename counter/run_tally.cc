@@ -1,8 +1,8 @@
 // The counts of a counting run.
 #include "counter/run_tally.h"
 
-#include "common/cp437.h"
-#include "common/torv_dat.h"
+#include "common/database/torv_dat.h"
+#include "common/text/cp437.h"
 
 namespace torv {
 

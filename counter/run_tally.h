@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/calendar.h"
+#include "common/database/calendar.h"
 #include "counter/dupe_db.h"
 #include "counter/packet.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/torv_dat.h"
+#include "common/database/calendar.h"
+#include "common/database/torv_dat.h"
 #include "tests/support/fixtures.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/area_source.h"
-#include "common/config.h"
-#include "common/cp437.h"
-#include "common/gecho_areas.h"
-#include "common/status.h"
+#include "common/host/status.h"
+#include "common/run/config.h"
+#include "common/sources/area_source.h"
+#include "common/sources/gecho_areas.h"
+#include "common/text/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"

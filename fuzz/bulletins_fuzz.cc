@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/cp437.h"
-#include "common/periods.h"
-#include "common/platform.h"
-#include "common/torv_dat.h"
+#include "common/database/calendar.h"
+#include "common/database/periods.h"
+#include "common/database/torv_dat.h"
+#include "common/host/platform.h"
+#include "common/text/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/json_check.h"
 #include "tests/support/fixtures.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/config.h"
-#include "common/cp437.h"
-#include "common/text.h"
-#include "common/text_file.h"
+#include "common/files/text_file.h"
+#include "common/run/config.h"
+#include "common/text/cp437.h"
+#include "common/text/text.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/area_source.h"
-#include "common/cp437.h"
-#include "common/crashmail_prefs.h"
+#include "common/sources/area_source.h"
+#include "common/sources/crashmail_prefs.h"
+#include "common/text/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/cp437.h"
+#include "common/text/cp437.h"
 #include "counter/packet.h"
 #include "fuzz/fuzz_check.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.h"
-#include "common/periods.h"
+#include "common/database/calendar.h"
+#include "common/database/periods.h"
 #include "fuzz/fuzz_check.h"
 #include "textwriter/report_encoding.h"
 

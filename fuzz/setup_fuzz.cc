@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/area_source.h"
-#include "common/gecho_setup.h"
-#include "common/status.h"
+#include "common/host/status.h"
+#include "common/sources/area_source.h"
+#include "common/sources/gecho_setup.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "common/colours.h"
-#include "common/text_format.h"
+#include "common/host/colours.h"
 #include "textwriter/report_layout.h"
+#include "textwriter/text_format.h"
 
 namespace torv {
 namespace {

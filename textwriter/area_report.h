@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/config.h"
-#include "common/groups.h"
-#include "common/periods.h"
-#include "common/platform.h"
-#include "common/torv_dat.h"
+#include "common/database/calendar.h"
+#include "common/database/groups.h"
+#include "common/database/periods.h"
+#include "common/database/torv_dat.h"
+#include "common/host/platform.h"
+#include "common/run/config.h"
 #include "textwriter/database.h"
 #include "textwriter/report_file.h"
 #include "textwriter/report_totals.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string_view>
 
-#include "common/counters.h"
-#include "common/cp437.h"
-#include "common/database_lock.h"
-#include "common/replacement.h"
-#include "common/rollover.h"
+#include "common/database/database_lock.h"
+#include "common/database/rollover.h"
+#include "common/files/replacement.h"
+#include "common/text/counters.h"
+#include "common/text/cp437.h"
 
 namespace torv {
 namespace {
@@ -95,8 +95,13 @@ void DatabaseUpdate::Run(Statistics& stats) {
 }
 
 void DatabaseUpdate::Lock() {
-  const Status status = LockDatabase(platform_, stop_.log, settings_.torv_path,
-                                     settings_.lock_wait_seconds, &lock_);
+  const Status status = LockDatabase(
+      platform_,
+      [this](std::string_view line) {
+        stop_.console.WriteLine(std::string(kBullet) + std::string(line));
+        stop_.log.LogLine(line);
+      },
+      settings_.torv_path, settings_.lock_wait_seconds, &lock_);
   if (status.code() == kDosSharingViolation) {
     StopRun(stop_, "TORV.DAT is in use by another program", kDriverDown,
             kDosSharingViolation);

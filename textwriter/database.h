@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/groups.h"
-#include "common/periods.h"
-#include "common/platform.h"
-#include "common/program.h"
-#include "common/torv_dat.h"
+#include "common/database/groups.h"
+#include "common/database/periods.h"
+#include "common/database/torv_dat.h"
+#include "common/host/platform.h"
+#include "common/run/program.h"
 
 namespace torv {
 

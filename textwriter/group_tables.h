@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/groups.h"
-#include "common/periods.h"
-#include "common/platform.h"
+#include "common/database/groups.h"
+#include "common/database/periods.h"
+#include "common/host/platform.h"
 #include "textwriter/database.h"
 #include "textwriter/report_file.h"
 

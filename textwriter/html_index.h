@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_sink.h"
-#include "common/config.h"
-#include "common/platform.h"
+#include "common/files/byte_sink.h"
+#include "common/host/platform.h"
+#include "common/run/config.h"
 
 namespace torv {
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/text_format.h"
+#include "common/database/calendar.h"
 #include "textwriter/area_report.h"
 #include "textwriter/group_tables.h"
 #include "textwriter/report_layout.h"
 #include "textwriter/report_totals.h"
+#include "textwriter/text_format.h"
 #include "textwriter/web_text.h"
 
 namespace torv {

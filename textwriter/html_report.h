@@ -8,9 +8,9 @@
 
 #include <cstddef>
 
-#include "common/byte_sink.h"
-#include "common/periods.h"
-#include "common/platform.h"
+#include "common/database/periods.h"
+#include "common/files/byte_sink.h"
+#include "common/host/platform.h"
 #include "textwriter/reports.h"
 
 namespace torv {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/calendar.h"
+#include "common/database/calendar.h"
 #include "textwriter/area_report.h"
 #include "textwriter/group_tables.h"
 #include "textwriter/report_totals.h"

@@ -21,9 +21,9 @@
 
 #include <string_view>
 
-#include "common/byte_sink.h"
-#include "common/periods.h"
-#include "common/platform.h"
+#include "common/database/periods.h"
+#include "common/files/byte_sink.h"
+#include "common/host/platform.h"
 #include "textwriter/reports.h"
 
 namespace torv {

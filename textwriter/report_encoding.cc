@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/colours.h"
-#include "common/text.h"
+#include "common/host/colours.h"
+#include "common/text/text.h"
 
 namespace torv {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/periods.h"
+#include "common/database/periods.h"
 
 namespace torv {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "textwriter/report_encoding.h"
 
 namespace torv {

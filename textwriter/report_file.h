@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_sink.h"
-#include "common/config.h"
-#include "common/periods.h"
-#include "common/text_format.h"
+#include "common/database/periods.h"
+#include "common/files/byte_sink.h"
+#include "common/run/config.h"
 #include "textwriter/report_encoding.h"
+#include "textwriter/text_format.h"
 
 namespace torv {
 

@@ -1,9 +1,9 @@
 // The boxes of the bulletins.
 #include "textwriter/report_layout.h"
 
-#include "common/calendar.h"
-#include "common/colours.h"
-#include "common/text_format.h"
+#include "common/database/calendar.h"
+#include "common/host/colours.h"
+#include "textwriter/text_format.h"
 
 namespace torv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/platform.h"
+#include "common/host/platform.h"
 #include "textwriter/report_file.h"
 
 namespace torv {

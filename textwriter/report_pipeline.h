@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/byte_sink.h"
+#include "common/files/byte_sink.h"
 
 namespace torv {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.h"
-#include "common/colours.h"
-#include "common/counters.h"
-#include "common/text_format.h"
+#include "common/database/calendar.h"
+#include "common/host/colours.h"
+#include "common/text/counters.h"
+#include "textwriter/text_format.h"
 
 namespace torv {
 

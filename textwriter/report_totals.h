@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.h"
+#include "common/database/calendar.h"
 #include "textwriter/report_file.h"
 
 namespace torv {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "common/cp437.h"
-#include "common/replacement.h"
+#include "common/files/replacement.h"
+#include "common/text/cp437.h"
 #include "textwriter/area_report.h"
 #include "textwriter/group_tables.h"
 #include "textwriter/html_index.h"

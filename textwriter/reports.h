@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_sink.h"
-#include "common/calendar.h"
-#include "common/config.h"
-#include "common/groups.h"
-#include "common/periods.h"
-#include "common/platform.h"
-#include "common/program.h"
-#include "common/replacement.h"
+#include "common/database/calendar.h"
+#include "common/database/groups.h"
+#include "common/database/periods.h"
+#include "common/files/byte_sink.h"
+#include "common/files/replacement.h"
+#include "common/host/platform.h"
+#include "common/run/config.h"
+#include "common/run/program.h"
 #include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/report_file.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/activity_log.h"
-#include "common/cp437.h"
+#include "common/run/activity_log.h"
+#include "common/text/cp437.h"
 #include "textwriter/area_report.h"
 #include "textwriter/database.h"
 #include "textwriter/report_pipeline.h"

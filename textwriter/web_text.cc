@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "common/cp437.h"
-#include "common/text_format.h"
+#include "common/text/cp437.h"
 #include "textwriter/report_totals.h"
+#include "textwriter/text_format.h"
 
 namespace torv {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_sink.h"
+#include "common/files/byte_sink.h"
 
 namespace torv {
 

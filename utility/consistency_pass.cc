@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/cp437.h"
-#include "common/program.h"
-#include "common/replacement.h"
-#include "common/status.h"
-#include "common/torv_dat.h"
+#include "common/database/torv_dat.h"
+#include "common/files/replacement.h"
+#include "common/host/status.h"
+#include "common/run/program.h"
+#include "common/text/cp437.h"
 
 namespace torv {
 namespace {

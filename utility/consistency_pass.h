@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/area_source.h"
-#include "common/config.h"
-#include "common/echo_areas.h"
-#include "common/platform.h"
+#include "common/host/platform.h"
+#include "common/run/config.h"
+#include "common/sources/area_source.h"
+#include "common/sources/echo_areas.h"
 
 namespace torv {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "common/activity_log.h"
-#include "common/cp437.h"
-#include "common/database_lock.h"
+#include "common/database/database_lock.h"
+#include "common/run/activity_log.h"
+#include "common/text/cp437.h"
 #include "utility/consistency_pass.h"
 
 namespace torv {
@@ -63,8 +63,9 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   }
   std::unique_ptr<FileLock> lock;
   if (group_check || passthru_check) {
-    const Status locked = LockDatabase(platform, log, run.config.torv_path,
-                                       run.config.lock_wait_seconds, &lock);
+    const Status locked = LockDatabase(
+        platform, [&](std::string_view line) { Announce(console, log, line); },
+        run.config.torv_path, run.config.lock_wait_seconds, &lock);
     if (locked.code() == kDosSharingViolation) {
       StopRun(StopContext{console, log, run.start_colour},
               "TORV.DAT is in use by another program", "\xFE TORVMU Down.",

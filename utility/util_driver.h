@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/platform.h"
-#include "common/program.h"
+#include "common/host/platform.h"
+#include "common/run/program.h"
 
 namespace torv {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/calendar.h"
-#include "common/replacement.h"
+#include "common/database/calendar.h"
+#include "common/files/replacement.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"

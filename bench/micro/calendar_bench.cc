@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/calendar.h"
+#include "common/database/calendar.h"
 
 namespace torv::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/gecho_areas.h"
+#include "common/sources/gecho_areas.h"
 
 namespace torv::bench {
 namespace {

@@ -2,9 +2,9 @@
 // record it loads.
 #include <benchmark/benchmark.h>
 
-#include "common/calendar.h"
-#include "common/rollover.h"
-#include "common/torv_dat.h"
+#include "common/database/calendar.h"
+#include "common/database/rollover.h"
+#include "common/database/torv_dat.h"
 #include "tests/support/fixtures.h"
 
 namespace torv::bench {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_random.h"
-#include "common/text_format.h"
+#include "textwriter/text_format.h"
 
 namespace torv::bench {
 namespace {

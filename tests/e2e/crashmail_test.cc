@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/torv_dat.h"
+#include "common/database/torv_dat.h"
 #include "tests/e2e/run_binary.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/packets.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/torv_dat.h"
+#include "common/database/torv_dat.h"
 #include "tests/e2e/run_binary.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.h"
+#include "common/database/calendar.h"
 #include "tests/e2e/run_binary.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"

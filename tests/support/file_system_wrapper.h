@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/platform.h"
+#include "common/host/platform.h"
 
 namespace torv::testing {
 

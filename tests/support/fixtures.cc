@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "common/counters.h"
+#include "common/text/counters.h"
 
 namespace torv::testing {
 

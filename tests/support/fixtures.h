@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text.h"
-#include "common/torv_dat.h"
+#include "common/database/torv_dat.h"
+#include "common/text/text.h"
 
 namespace torv::testing {
 

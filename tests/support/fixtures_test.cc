@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/torv_dat.h"
+#include "common/database/torv_dat.h"
 
 namespace torv {
 namespace {

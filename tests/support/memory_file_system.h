@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform.h"
+#include "common/host/platform.h"
 
 namespace torv::testing {
 

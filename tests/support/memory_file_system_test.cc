@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/posix_platform.h"
+#include "common/host/posix_platform.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv::testing {

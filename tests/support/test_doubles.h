@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/platform.h"
-#include "common/status.h"
+#include "common/host/platform.h"
+#include "common/host/status.h"
 #include "tests/support/file_system_wrapper.h"
 
 namespace torv::testing {

@@ -1,0 +1,72 @@
+// The period roll-over.
+#include "common/database/rollover.h"
+
+namespace torv {
+namespace {
+
+void StartPeriod(TorvRecord& record, ReportPeriod period, DayNumber today) {
+  PeriodCounters fresh;
+  fresh.start_date = today;
+  record.SetPeriod(period, fresh);
+}
+
+}  // namespace
+
+void RollOverDaily(TorvRecord& record, DayNumber today) {
+  record.SetPeriod(kPeriodYesterday, record.Period(kPeriodDaily));
+  StartPeriod(record, kPeriodDaily, today);
+}
+
+void RollOverMonthly(TorvRecord& record, DayNumber today) {
+  StartPeriod(record, kPeriodMonthly, today);
+}
+
+void RollOverWeekly(TorvRecord& record, DayNumber today) {
+  StartPeriod(record, kPeriodWeekly, today);
+}
+
+void RollOverYearly(TorvRecord& record, DayNumber today) {
+  StartPeriod(record, kPeriodYearly, today);
+}
+
+RollOver::RollOver(DayNumber today)
+    : today_(today),
+      date_(DayNumberToDate(today)),
+      sunday_(DayOfWeek(today) == 0) {}
+
+void RollOver::Apply(TorvRecord& record, RecordKind kind) const {
+  // Any difference of the day counts, in either direction, starts a new
+  // day; the distance is a 16-bit day count, as it always was.
+  const DateTimeSpan since_daily =
+      DateTimeDistance({today_, 0}, {record.StartDate(kPeriodDaily), 0});
+  if (since_daily.days != 0) {
+    RollOverDaily(record, today_);
+  }
+
+  if (DayNumberToDate(record.StartDate(kPeriodYearly)).year != date_.year) {
+    RollOverYearly(record, today_);
+  }
+
+  const CalendarDate month_start =
+      DayNumberToDate(record.StartDate(kPeriodMonthly));
+  bool new_month = month_start.month != date_.month;
+  // The header's month test ignores the year: a header last rolled in
+  // March keeps its Monthly block in March of the next year. Kept, as the
+  // database has always been kept that way.
+  if (kind == RecordKind::kArea && month_start.year != date_.year) {
+    new_month = true;
+  }
+  if (new_month) {
+    RollOverMonthly(record, today_);
+  }
+
+  if (sunday_ && record.StartDate(kPeriodWeekly) != today_) {
+    RollOverWeekly(record, today_);
+  }
+}
+
+void CheckRollOver(TorvRecord& record, RecordKind kind, DayNumber today) {
+  RollOver(today).Apply(record, kind);
+}
+
+}  // namespace torv

@@ -14,6 +14,7 @@
 #include "common/sources/echo_areas.h"
 #include "common/text/cp437.h"
 #include "counter/bundle.h"
+#include "counter/count_config.h"
 #include "counter/counted_database.h"
 #include "counter/crc32.h"
 #include "counter/dupe_db.h"
@@ -61,11 +62,13 @@ std::string BundledPacketLabel(std::string_view name,
 
 class CountRun {
  public:
-  CountRun(Platform& platform, const StartUp& start, ActivityLog& log)
+  CountRun(Platform& platform, const StartUp& start,
+           const CountConfig& count_config, ActivityLog& log)
       : platform_(platform),
         files_(platform.files),
         console_(platform.console),
         config_(start.config),
+        count_config_(count_config),
         source_(*start.source),
         log_(log),
         stop_{platform.console, log, start.start_colour},
@@ -108,6 +111,7 @@ class CountRun {
   FileSystem& files_;
   Console& console_;
   const ProgramConfig& config_;
+  const CountConfig& count_config_;
   AreaSource& source_;
   ActivityLog& log_;
   const StopContext stop_;
@@ -177,7 +181,7 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
   Lock();
   CountedDatabase database = LoadDatabase();
   LoadDupes();
-  dupes_.Expire(today_, config_.dupe_days);
+  dupes_.Expire(today_, count_config_.dupe_days);
 
   // With bundles among them the counter counts files, not packets.
   const std::string counting =
@@ -461,15 +465,16 @@ void CountRun::WriteBack(const CountedDatabase* database) {
 int RunTorvCount(const std::vector<std::string>& args, Platform& platform) {
   return RunGuarded(platform.console, "torvcount", [&] {
     const ProgramIdentity& identity = CounterIdentity();
-    const StartUp start =
-        StartProgram(args, platform, identity, ProgramKind::kCounter);
+    CountConfig count_config;
+    CountKeys count_keys(&count_config);
+    const StartUp start = StartProgram(args, platform, identity, &count_keys);
     ActivityLog log(platform.files, platform.clock, start.config.log_file,
                     start.log_style, identity.short_name, identity.version,
                     platform.signals);
     log.LogRunStart();
     ShowBanner(platform.console, identity);
     const std::vector<std::string> arguments(args.begin() + 1, args.end());
-    return CountRun(platform, start, log).Run(arguments);
+    return CountRun(platform, start, count_config, log).Run(arguments);
   });
 }
 

@@ -44,10 +44,21 @@ constexpr LocalDateTime kMoments[] = {{1992, 12, 15, 15, 7, 9},
                                       {2000, 2, 29, 23, 59, 59},
                                       {2026, 12, 1, 12, 0, 0}};
 
+// What a report file holds: a code page 437 bulletin (its flavour), the
+// UTF-8 bulletin, a page or a JSON document.
+enum Output : int {
+  kAnsi = torv::kFlavourAnsi,
+  kAvatar = torv::kFlavourAvatar,
+  kAscii = torv::kFlavourAscii,
+  kUtf8,
+  kHtml,
+  kJson,
+};
+
 struct Bulletin {
   const char* key;  // the period's word, or the whole key of the index
   std::string file;
-  torv::OutputFlavour flavour;
+  Output output;
   const char* flavour_key;
   bool index = false;
 };
@@ -57,22 +68,19 @@ std::vector<Bulletin> Bulletins() {
                                   "YESTERDAY", "YEARLY", "LAST_RUN"};
   const struct {
     const char* name;
-    torv::OutputFlavour flavour;
-  } kFlavours[] = {
-      {"ANSI", torv::kFlavourAnsi},   {"AVATAR", torv::kFlavourAvatar},
-      {"ASCII", torv::kFlavourAscii}, {"UTF8", torv::kFlavourUtf8Ansi},
-      {"HTML", torv::kFlavourHtml},   {"JSON", torv::kFlavourJson}};
+    Output output;
+  } kFlavours[] = {{"ANSI", kAnsi}, {"AVATAR", kAvatar}, {"ASCII", kAscii},
+                   {"UTF8", kUtf8}, {"HTML", kHtml},     {"JSON", kJson}};
   std::vector<Bulletin> bulletins;
   for (const char* period : kPeriods) {
     for (const auto& flavour : kFlavours) {
       bulletins.push_back({period,
                            "B/" + std::string(period) + "." +
                                std::string(flavour.name).substr(0, 3),
-                           flavour.flavour, flavour.name});
+                           flavour.output, flavour.name});
     }
   }
-  bulletins.push_back(
-      {"HTML_INDEX_FILE", "B/INDEX.HTM", torv::kFlavourHtml, "", true});
+  bulletins.push_back({"HTML_INDEX_FILE", "B/INDEX.HTM", kHtml, "", true});
   return bulletins;
 }
 
@@ -223,13 +231,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   for (const Bulletin& b : bulletins) {
     const std::string text = files.Contents(b.file);
-    if (b.flavour == torv::kFlavourUtf8Ansi) {
+    if (b.output == kUtf8) {
       // The ANSI bulletin of the period, in UTF-8.
       FUZZ_CHECK(text == torv::Cp437ToUtf8(files.Contents(
                              "B/" + std::string(b.key) + ".ANS")));
       continue;
     }
-    if (b.flavour == torv::kFlavourHtml) {
+    if (b.output == kHtml) {
       // Whatever the BBS name, the echotags and the group names hold, the
       // page is UTF-8 and none of them became markup.
       FUZZ_CHECK(text.starts_with("<!DOCTYPE html>\n") &&
@@ -240,14 +248,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       FUZZ_CHECK(Occurrences(text, "<tr>") == Occurrences(text, "</tr>"));
       continue;
     }
-    if (b.flavour == torv::kFlavourJson) {
+    if (b.output == kJson) {
       FUZZ_CHECK(torv::fuzzing::IsJson(text));
       continue;
     }
-    const std::string end = "\r\n" + torv::ResetCode(b.flavour);
+    const auto flavour = static_cast<torv::OutputFlavour>(b.output);
+    const std::string end = "\r\n" + torv::ResetCode(flavour);
     FUZZ_CHECK(text.ends_with(end));
     // The ASCII flavour writes no colour code of its own.
-    if (b.flavour == torv::kFlavourAscii &&
+    if (flavour == torv::kFlavourAscii &&
         config_part.find_first_of("\x1b\x16") == std::string_view::npos &&
         database.find_first_of("\x1b\x16") == std::string::npos) {
       FUZZ_CHECK(text.find_first_of("\x1b\x16") == std::string::npos);

@@ -1,5 +1,6 @@
 // Fuzz target: the input as a configuration file, split into lines by the
-// DOS text reader and applied line by line as each program reads it.
+// DOS text reader and applied line by line as the report writer (with its
+// own keys) and a program without keys of its own read it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "common/text/text.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
+#include "textwriter/report_config.h"
+#include "textwriter/report_kinds.h"
 
 namespace {
 
@@ -33,19 +36,12 @@ std::vector<std::string> ReadLines(std::string_view bytes,
   return lines;
 }
 
-void CheckTextWriterConfig(const ProgramConfig& config) {
-  constexpr std::size_t kName = ProgramConfig::kMaxNameLength;
+void CheckReportConfig(const torv::ReportConfig& config) {
+  constexpr std::size_t kName = torv::ReportConfig::kMaxNameLength;
   FUZZ_CHECK(config.bbs_name.size() <= kName);
   FUZZ_CHECK(config.press_enter_prompt.size() <= kName);
-  FUZZ_CHECK(config.gecho_path.size() <= kName);
-  FUZZ_CHECK(config.torv_path.size() <= kName);
-  FUZZ_CHECK(config.log_file.size() <= torv::kMaxText);
-  for (torv::ReportPeriod period : torv::kAllPeriods) {
-    for (int flavour = 1; flavour <= torv::kFlavourCount; ++flavour) {
-      FUZZ_CHECK(config.report_files
-                     .Get(period, static_cast<torv::OutputFlavour>(flavour))
-                     .size() <= kName);
-    }
+  for (const torv::ReportJob& job : torv::RunOrder()) {
+    FUZZ_CHECK(config.report_files.Get(job).size() <= kName);
   }
   const std::vector<std::string>& excluded = config.exclude_list.entries();
   for (std::size_t i = 0; i < excluded.size(); ++i) {
@@ -58,23 +54,25 @@ void CheckTextWriterConfig(const ProgramConfig& config) {
   }
 }
 
-// The utility shares three keys with the report writer and ignores the rest.
+void CheckSharedConfig(const ProgramConfig& config) {
+  constexpr std::size_t kName = ProgramConfig::kMaxNameLength;
+  FUZZ_CHECK(config.gecho_path.size() <= kName);
+  FUZZ_CHECK(config.torv_path.size() <= kName);
+  FUZZ_CHECK(config.log_file.size() <= torv::kMaxText);
+}
+
+// A program without keys of its own reads the shared keys as the report
+// writer does.
 void CheckUtilityConfig(const ProgramConfig& utility,
                         const ProgramConfig& text_writer) {
   FUZZ_CHECK(utility.log_file == text_writer.log_file);
   FUZZ_CHECK(utility.gecho_path == text_writer.gecho_path);
   FUZZ_CHECK(utility.torv_path == text_writer.torv_path);
-  const ProgramConfig defaults;
-  FUZZ_CHECK(utility.bbs_name.empty());
-  FUZZ_CHECK(utility.report_files == defaults.report_files);
-  FUZZ_CHECK(utility.group_flags == defaults.group_flags);
-  FUZZ_CHECK(utility.exclude_list.entries().empty());
-  FUZZ_CHECK(!utility.one_report && !utility.no_passthru &&
-             !utility.page_pausing && !utility.clear_screen &&
-             !utility.press_enter_prompt_given);
-  FUZZ_CHECK(utility.press_enter_colour == defaults.press_enter_colour);
-  FUZZ_CHECK(utility.press_enter_hilight_colour ==
-             defaults.press_enter_hilight_colour);
+  FUZZ_CHECK(utility.lock_wait_seconds == text_writer.lock_wait_seconds);
+  FUZZ_CHECK(utility.area_source_files == text_writer.area_source_files);
+  FUZZ_CHECK(utility.log_style == text_writer.log_style);
+  FUZZ_CHECK(utility.group_letters == text_writer.group_letters);
+  FUZZ_CHECK(utility.group_names == text_writer.group_names);
 }
 
 }  // namespace
@@ -94,12 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   ProgramConfig text_writer;
+  torv::ReportConfig reports;
+  torv::ReportKeys report_keys(&reports);
   ProgramConfig utility;
   for (const std::string& line : lines) {
-    torv::ApplyConfigLine(line, torv::ProgramKind::kTextWriter, &text_writer);
-    torv::ApplyConfigLine(line, torv::ProgramKind::kUtility, &utility);
+    torv::ApplyConfigLine(line, &text_writer, &report_keys);
+    torv::ApplyConfigLine(line, &utility);
   }
-  CheckTextWriterConfig(text_writer);
+  CheckSharedConfig(text_writer);
+  CheckReportConfig(reports);
   CheckUtilityConfig(utility, text_writer);
   return 0;
 }

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "textwriter/html_report.h"
+#include "textwriter/period_texts.h"
+#include "textwriter/report_config.h"
 #include "textwriter/report_layout.h"
-#include "textwriter/reports.h"
 #include "textwriter/web_text.h"
 
 namespace torv {
@@ -92,8 +93,14 @@ std::string RelativeLink(std::string_view from, std::string_view to) {
   return link;
 }
 
-void WriteHtmlIndex(ByteSink& out, const ProgramConfig& config,
-                    std::string_view program_title, Clock& clock) {
+void WriteHtmlIndex(const ReportJob& job, const ReportContext& context,
+                    ReportSink& out) {
+  const ReportConfig& config = context.config;
+  const std::string_view program_title = context.program_title;
+  Clock& clock = context.clock;
+  const std::string& index_file = config.report_files.Get(job);
+  const ReportKind& page_kind = KindWithKey("_HTML_FILE");
+  const ReportKind& document_kind = KindWithKey("_JSON_FILE");
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
       "<meta charset=\"utf-8\">\n"
@@ -112,24 +119,24 @@ void WriteHtmlIndex(ByteSink& out, const ProgramConfig& config,
 
   std::string items;
   for (ReportPeriod period : kAllPeriods) {
-    const std::string& html = config.report_files.Get(period, kFlavourHtml);
-    const std::string& json = config.report_files.Get(period, kFlavourJson);
+    const std::string& html = config.report_files.Get({&page_kind, period});
+    const std::string& json = config.report_files.Get({&document_kind, period});
     if (html.empty() && json.empty()) {
       continue;
     }
     items += "<li>";
     if (!html.empty()) {
       items += "<a href=\"";
-      AppendHtmlText(RelativeLink(config.html_index_file, html), &items);
+      AppendHtmlText(RelativeLink(index_file, html), &items);
       items += "\">";
-      AppendHtmlText(PeriodWord(period), &items);
+      AppendHtmlText(TextsOf(period).word, &items);
       items += "</a>";
     } else {
-      AppendHtmlText(PeriodWord(period), &items);
+      AppendHtmlText(TextsOf(period).word, &items);
     }
     if (!json.empty()) {
       items += " (<a href=\"";
-      AppendHtmlText(RelativeLink(config.html_index_file, json), &items);
+      AppendHtmlText(RelativeLink(index_file, json), &items);
       items += "\">JSON</a>)";
     }
     items += "</li>\n";

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/files/byte_sink.h"
-#include "common/host/platform.h"
-#include "common/run/config.h"
+#include "textwriter/report_context.h"
+#include "textwriter/report_kinds.h"
+#include "textwriter/report_sink.h"
 
 namespace torv {
 
@@ -21,9 +21,9 @@ namespace torv {
 // holds it).
 std::string RelativeLink(std::string_view from, std::string_view to);
 
-// Writes the index page into `out`.
-void WriteHtmlIndex(ByteSink& out, const ProgramConfig& config,
-                    std::string_view program_title, Clock& clock);
+// Writes the index page (the job's file) into `out`.
+void WriteHtmlIndex(const ReportJob& job, const ReportContext& context,
+                    ReportSink& out);
 
 }  // namespace torv
 

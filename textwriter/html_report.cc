@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/database/calendar.h"
 #include "textwriter/area_report.h"
-#include "textwriter/group_tables.h"
 #include "textwriter/report_layout.h"
 #include "textwriter/report_totals.h"
 #include "textwriter/text_format.h"
@@ -66,33 +66,33 @@ namespace {
 
 // An area of the chart.
 struct Busy {
-  std::size_t index;
+  std::uint32_t area;
   std::int32_t messages;
 };
 
 // The most bytes of an area row besides its echotag: its tags, the area
-// number, the group letter and the numbers.
+// number, the group letter and four numbers.
 constexpr std::size_t kAreaRowRoom =
     sizeof("<tr><td></td><td></td><th scope=\"row\"></th></tr>\n") - 1 +
-    RowNumberText::kMaxFields * (sizeof("<td></td>") - 1) +
-    WebRow::kNumberRoom + WebRow::TextRoom(1) + RowNumberText::kMaxLength;
+    4 * (sizeof("<td></td>") - 1 + WebRow::kNumberRoom) + WebRow::kNumberRoom +
+    WebRow::TextRoom(1);
 
 class HtmlReport {
  public:
-  HtmlReport(ByteSink& out, ReportPeriod period, const BulletinSource& source,
-             Clock& clock)
+  HtmlReport(ReportSink& out, ReportPeriod period, const ReportContext& context)
       : out_(out),
         page_(out),
-        source_(source),
-        config_(source.config),
-        clock_(clock),
-        frame_(period, source, clock) {}
+        context_(context),
+        config_(context.config),
+        clock_(context.clock),
+        numbers_(context.NumbersOf(period)),
+        long_(numbers_.long_period()) {}
 
   void Write() {
     WriteHead();
     WriteChart();
     WriteAreaTable(false);
-    if (HasPassthruSection(frame_.settings)) {
+    if (numbers_.has_passthru_section()) {
       WriteAreaTable(true);
     }
     WriteGroupTable();
@@ -101,28 +101,31 @@ class HtmlReport {
   }
 
  private:
+  std::string_view PeriodWord() const { return numbers_.texts().word; }
+
   void WriteHead() {
+    const PeriodDates& dates = numbers_.dates();
     page_.Raw(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
         "<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, "
         "initial-scale=1\">\n<title>");
-    page_.Html(config_.bbs_name).Raw(": ").Html(PeriodWord(frame_.period));
+    page_.Html(config_.bbs_name).Raw(": ").Html(PeriodWord());
     page_.Raw(" Echomail Statistics</title>\n<style>");
     page_.Raw(kPageStyle).Raw("</style>\n</head>\n<body>\n<header>\n");
-    page_.Raw("<p class=\"program\">").Html(source_.program_title);
-    page_.Raw("</p>\n<h1>").Html(PeriodWord(frame_.period));
+    page_.Raw("<p class=\"program\">").Html(context_.program_title);
+    page_.Raw("</p>\n<h1>").Html(PeriodWord());
     page_.Raw(" Echomail Statistics for: ").Html(config_.bbs_name);
     page_.Raw("</h1>\n<p>");
     page_.Html(MomentText(clock_, "www nnn dd, yyyy").substr(1));
     page_.Raw("</p>\n");
-    if (frame_.long_period) {
+    if (long_) {
       page_.Raw("<p>from ")
-          .Html(FormatDate("nnn dd, yyyy", frame_.dates.start))
+          .Html(FormatDate("nnn dd, yyyy", dates.start))
           .Raw(" to ")
-          .Html(FormatDate("nnn dd, yyyy", frame_.dates.today))
+          .Html(FormatDate("nnn dd, yyyy", dates.today))
           .Raw(" - ")
-          .Number(frame_.dates.day_count)
+          .Number(dates.day_count)
           .Raw(" days total</p>\n");
     }
     page_.Raw("</header>\n<main>\n");
@@ -132,28 +135,22 @@ class HtmlReport {
   // the order of the tables.
   std::vector<Busy> BusiestAreas() const {
     std::vector<Busy> busiest;
-    const auto period = static_cast<std::size_t>(frame_.period);
-    auto consider = [&](std::size_t index, bool /*passthru_class*/) {
-      const std::int32_t messages =
-          frame_.listing.areas[index].messages[period];
+    for (const AreaRow& row : numbers_.Rows()) {
+      const std::int32_t messages = row.messages;
       if (messages <= 0) {
-        return;
+        continue;
       }
       if (busiest.size() == kChartAreas &&
           messages <= busiest.back().messages) {
-        return;
+        continue;
       }
       const auto at = std::upper_bound(
           busiest.begin(), busiest.end(), messages,
           [](std::int32_t m, const Busy& b) { return m > b.messages; });
-      busiest.insert(at, Busy{index, messages});
+      busiest.insert(at, Busy{row.area, messages});
       if (busiest.size() > kChartAreas) {
         busiest.pop_back();
       }
-    };
-    ForEachListedArea(frame_.listing, frame_.settings, false, consider);
-    if (HasPassthruSection(frame_.settings)) {
-      ForEachListedArea(frame_.listing, frame_.settings, true, consider);
     }
     return busiest;
   }
@@ -174,13 +171,13 @@ class HtmlReport {
         .Number(height)
         .Raw("\" role=\"img\" aria-label=\"The busiest areas by messages\">\n")
         .Raw("<title>The busiest areas by messages: ")
-        .Html(PeriodWord(frame_.period))
+        .Html(PeriodWord())
         .Raw(
             "</title>\n<text class=\"chart-title\" x=\"0\" y=\"16\">"
             "The busiest areas by messages</text>\n");
     int y = kTop;
     for (const Busy& busy : busiest) {
-      const ListedArea& area = frame_.listing.areas[busy.index];
+      const ListedArea& area = context_.stats.areas[busy.area];
       const int width = std::max(
           1, static_cast<int>(std::lround(busy.messages / most * kBarMax)));
       page_.Raw("<text class=\"label\" x=\"")
@@ -232,104 +229,97 @@ class HtmlReport {
 
   // The cells carry no class: the style sheet picks them by column.
   void NumberCell(std::int32_t n) { page_.Raw("<td>").Number(n).Raw("</td>"); }
-  void PerDayCell(std::int32_t sum) {
-    page_.Raw("<td>").PerDay(sum, frame_.dates.day_count).Raw("</td>");
+  void PerDayCell(double per_day) {
+    page_.Raw("<td>").PerDay(per_day).Raw("</td>");
   }
 
   void WriteAreaTable(bool passthru_section) {
-    const int columns = frame_.long_period ? 7 : 5;
+    const PeriodTexts& texts = numbers_.texts();
+    const int columns = long_ ? 7 : 5;
     TableHead(
         "areas",
-        passthru_section
-            ? PassthruSectionTitle(frame_.period)
-            : FirstSectionTitle(frame_.period, frame_.settings.one_report),
-        frame_.long_period
-            ? std::initializer_list<std::string_view>{"Area#", "Group",
-                                                      "Description (Echotag)",
-                                                      "Messages", "Dupes",
-                                                      "Msgs/Day", "Dupes/Day"}
-            : std::initializer_list<std::string_view>{"Area#", "Group",
-                                                      "Description (Echotag)",
-                                                      "Messages", "Dupes"});
-    bool any = false;
-    RowNumberText scratch;
-    ForEachCountedRow(
-        frame_.listing, frame_.settings, passthru_section, &totals_,
-        [&](const ListedRow& row) {
-          any = true;
-          const std::string_view echotag = row.area.EchoTag();
-          // The bulletins' numbers, taken from their text.
-          const RowNumberText& numbers =
-              RowNumberFieldsOf(frame_.listing, row.index, &scratch);
-          WebRow line(out_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
-          line.Raw("<tr><td>");
-          if (row.passthru_class) {
-            line.Raw("N/A");
-          } else {
-            line.Number(row.area.area_number);
-          }
-          line.Raw("</td><td>")
-              .Html(std::string_view(&row.area.group, 1))
-              .Raw("</td><th scope=\"row\">")
-              .Html(echotag)
-              .Raw("</th>");
-          for (std::size_t k = 0; k < numbers.fields; ++k) {
-            line.Raw("<td>").Raw(numbers.Field(k)).Raw("</td>");
-          }
-          line.Raw("</tr>\n").End();
-        });
-    if (!any) {
+        passthru_section ? texts.passthru_section
+                         : FirstSectionTitle(texts, config_.one_report),
+        long_ ? std::initializer_list<std::string_view>{"Area#", "Group",
+                                                        "Description (Echotag)",
+                                                        "Messages", "Dupes",
+                                                        "Msgs/Day", "Dupes/Day"}
+              : std::initializer_list<std::string_view>{"Area#", "Group",
+                                                        "Description (Echotag)",
+                                                        "Messages", "Dupes"});
+    const std::span<const AreaRow> rows = numbers_.Section(passthru_section);
+    for (const AreaRow& row : rows) {
+      const ListedArea& area = context_.stats.areas[row.area];
+      const std::string_view echotag = area.EchoTag();
+      WebRow line(out_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
+      line.Raw("<tr><td>");
+      if (row.passthru_class) {
+        line.Raw("N/A");
+      } else {
+        line.Number(area.area_number);
+      }
+      line.Raw("</td><td>")
+          .Html(std::string_view(&area.group, 1))
+          .Raw("</td><th scope=\"row\">")
+          .Html(echotag)
+          .Raw("</th><td>")
+          .Number(row.messages)
+          .Raw("</td><td>")
+          .Number(row.dupes)
+          .Raw("</td>");
+      if (long_) {
+        line.Raw("<td>")
+            .PerDay(row.messages_per_day)
+            .Raw("</td><td>")
+            .PerDay(row.dupes_per_day)
+            .Raw("</td>");
+      }
+      line.Raw("</tr>\n").End();
+    }
+    if (rows.empty()) {
       NoRows(columns, "No areas listed.");
     }
     page_.Raw("</tbody>\n</table>\n</div>\n");
   }
 
   void WriteGroupTable() {
-    const GroupTableInput groups{source_.stats.group_totals,
-                                 config_.group_flags, source_.group_names,
-                                 config_.bbs_name};
     TableHead(
-        "groups", GroupTableTitle(frame_.period),
-        frame_.long_period
-            ? std::initializer_list<std::string_view>{"Group", "Description",
-                                                      "Messages", "Dupes",
-                                                      "Msgs/Day", "Dupes/Day"}
-            : std::initializer_list<std::string_view>{"Group", "Description",
-                                                      "Messages", "Dupes"});
-    bool any = false;
-    ForEachListedGroup(
-        groups, frame_.period,
-        [&](char letter, const std::string& name, const GroupSums& sums) {
-          any = true;
-          page_.Raw("<tr><td>")
-              .Html(std::string_view(&letter, 1))
-              .Raw("</td><th scope=\"row\">")
-              .Html(name)
-              .Raw("</th>");
-          NumberCell(sums.messages);
-          NumberCell(sums.dupes);
-          if (frame_.long_period) {
-            PerDayCell(sums.messages);
-            PerDayCell(sums.dupes);
-          }
-          page_.Raw("</tr>\n");
-        });
-    if (!any) {
-      NoRows(frame_.long_period ? 6 : 4, "No group has mail.");
+        "groups", numbers_.texts().group_table,
+        long_ ? std::initializer_list<std::string_view>{"Group", "Description",
+                                                        "Messages", "Dupes",
+                                                        "Msgs/Day", "Dupes/Day"}
+              : std::initializer_list<std::string_view>{"Group", "Description",
+                                                        "Messages", "Dupes"});
+    for (const GroupRow& group : numbers_.Groups()) {
+      page_.Raw("<tr><td>")
+          .Html(std::string_view(&group.letter, 1))
+          .Raw("</td><th scope=\"row\">")
+          .Html(group.name)
+          .Raw("</th>");
+      NumberCell(group.messages);
+      NumberCell(group.dupes);
+      if (long_) {
+        PerDayCell(group.messages_per_day);
+        PerDayCell(group.dupes_per_day);
+      }
+      page_.Raw("</tr>\n");
+    }
+    if (numbers_.Groups().empty()) {
+      NoRows(long_ ? 6 : 4, "No group has mail.");
     }
     page_.Raw("</tbody>\n</table>\n</div>\n");
   }
 
   void WriteTotals() {
+    const PeriodDates& dates = numbers_.dates();
     page_.Raw("<div class=\"scroll\">\n<table class=\"totals\">\n<caption>")
-        .Raw(TotalsHeading(frame_.long_period))
-        .Html(FormatDate("www nnn dd, yyyy", frame_.dates.start))
+        .Raw(TotalsHeading(long_))
+        .Html(FormatDate("www nnn dd, yyyy", dates.start))
         .Raw("</caption>\n<tbody>\n");
-    for (const TotalsLine& line :
-         TotalsLines(totals_, frame_.long_period, frame_.dates.day_count,
-                     config_.no_passthru)) {
+    for (const TotalsLine& line : TotalsLines(
+             numbers_.totals(), long_, dates.day_count, config_.no_passthru)) {
       page_.Raw("<tr><td>")
-          .Raw(line.number)
+          .Raw(TotalsNumberText(line))
           .Raw("</td><th scope=\"row\">")
           .Raw(line.label.substr(1))
           .Raw("</th></tr>\n");
@@ -337,20 +327,20 @@ class HtmlReport {
     page_.Raw("</tbody>\n</table>\n</div>\n");
   }
 
-  ByteSink& out_;
+  ReportSink& out_;
   WebWriter page_;
-  const BulletinSource& source_;
-  const ProgramConfig& config_;
+  const ReportContext& context_;
+  const ReportConfig& config_;
   Clock& clock_;
-  const PeriodFrame frame_;
-  ReportTotals totals_;
+  const PeriodNumbers& numbers_;
+  const bool long_;
 };
 
 }  // namespace
 
-void WriteHtmlReport(ByteSink& out, ReportPeriod period,
-                     const BulletinSource& source, Clock& clock) {
-  HtmlReport(out, period, source, clock).Write();
+void WriteHtmlReport(const ReportJob& job, const ReportContext& context,
+                     ReportSink& out) {
+  HtmlReport(out, job.period, context).Write();
 }
 
 }  // namespace torv

@@ -8,19 +8,18 @@
 
 #include <cstddef>
 
-#include "common/database/periods.h"
-#include "common/files/byte_sink.h"
-#include "common/host/platform.h"
-#include "textwriter/reports.h"
+#include "textwriter/report_context.h"
+#include "textwriter/report_kinds.h"
+#include "textwriter/report_sink.h"
 
 namespace torv {
 
 // The chart shows at most this many areas.
 inline constexpr std::size_t kChartAreas = 20;
 
-// Writes the page of the period into `out`.
-void WriteHtmlReport(ByteSink& out, ReportPeriod period,
-                     const BulletinSource& source, Clock& clock);
+// Writes the page of the job's period into `out`.
+void WriteHtmlReport(const ReportJob& job, const ReportContext& context,
+                     ReportSink& out);
 
 // The style sheet every page carries.
 extern const char kPageStyle[];

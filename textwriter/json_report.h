@@ -19,21 +19,15 @@
 #ifndef TORV_TEXTWRITER_JSON_REPORT_H_
 #define TORV_TEXTWRITER_JSON_REPORT_H_
 
-#include <string_view>
-
-#include "common/database/periods.h"
-#include "common/files/byte_sink.h"
-#include "common/host/platform.h"
-#include "textwriter/reports.h"
+#include "textwriter/report_context.h"
+#include "textwriter/report_kinds.h"
+#include "textwriter/report_sink.h"
 
 namespace torv {
 
-// The period's name in the document ("total", "yesterday", "last_run").
-std::string_view PeriodName(ReportPeriod period);
-
-// Writes the document of the period into `out`.
-void WriteJsonReport(ByteSink& out, ReportPeriod period,
-                     const BulletinSource& source, Clock& clock);
+// Writes the document of the job's period into `out`.
+void WriteJsonReport(const ReportJob& job, const ReportContext& context,
+                     ReportSink& out);
 
 }  // namespace torv
 

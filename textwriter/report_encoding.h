@@ -9,9 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "common/database/periods.h"
-
 namespace torv {
+
+// The code page 437 flavours of a bulletin, each with its own control codes.
+enum OutputFlavour : int {
+  kFlavourAnsi = 1,
+  kFlavourAvatar = 2,
+  kFlavourAscii = 3,
+};
+inline constexpr int kCodePageFlavourCount = 3;
 
 // A colour number is a text-mode attribute byte; only its low 8 bits are
 // used. 0 to 15 are the foreground colours on black.

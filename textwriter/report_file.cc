@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "common/text/text.h"
+#include "textwriter/report_config.h"
 #include "textwriter/report_encoding.h"
 
 namespace torv {
 
-Paging PagingOf(const ProgramConfig& config) {
+Paging PagingOf(const ReportConfig& config) {
   Paging paging;
   paging.pausing = config.page_pausing;
   paging.clear_screen = config.clear_screen;

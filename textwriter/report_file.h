@@ -12,9 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/database/periods.h"
 #include "common/files/byte_sink.h"
-#include "common/run/config.h"
 #include "textwriter/report_encoding.h"
 #include "textwriter/text_format.h"
 
@@ -30,7 +28,8 @@ struct Paging {
   int hilight_colour = 12;
 };
 
-Paging PagingOf(const ProgramConfig& config);
+struct ReportConfig;
+Paging PagingOf(const ReportConfig& config);
 
 class ReportFile {
  public:

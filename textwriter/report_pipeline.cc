@@ -15,27 +15,34 @@ struct Stopped {};
 constexpr std::size_t kFreeBuffers = 4;
 
 // A sink that hands each piece straight to the writer, cut where a
-// worker's would be.
-class DirectSink : public ByteSink {
+// worker's would be, and transformed here.
+class DirectSink : public ReportSink {
  public:
   explicit DirectSink(const std::function<void(std::string_view)>& write)
-      : ByteSink(ReportPipeline::kPieceSize), write_(write) {}
+      : ReportSink(ReportPipeline::kPieceSize), write_(write) {}
 
  protected:
-  void Take(std::string_view piece) override { write_(piece); }
+  Buffer TakeBuffer(Buffer gathered) override {
+    write_(transform() != nullptr
+               ? Transformed(transform(), gathered.view(), &transformed_)
+               : gathered.view());
+    gathered.size = 0;
+    return gathered;
+  }
 
  private:
   const std::function<void(std::string_view)>& write_;
+  Buffer transformed_;
 };
 
 }  // namespace
 
 // The sink a worker makes its reports into: each piece goes to the queue
 // of the report in hand, with its buffer.
-class ReportPipeline::PieceSink : public ByteSink {
+class ReportPipeline::PieceSink : public ReportSink {
  public:
   explicit PieceSink(ReportPipeline& pipeline)
-      : ByteSink(ReportPipeline::kPieceSize), pipeline_(pipeline) {}
+      : ReportSink(ReportPipeline::kPieceSize), pipeline_(pipeline) {}
   // The report that the pieces from now on belong to, made afresh.
   void set_report(std::size_t report) {
     report_ = report;
@@ -48,16 +55,6 @@ class ReportPipeline::PieceSink : public ByteSink {
   // so that the work is shared between the threads.
   Buffer TakeBuffer(Buffer gathered) override {
     return pipeline_.Put(report_, transform(), std::move(gathered));
-  }
-  // Every piece goes with its buffer (TakeBuffer); one handed as a view
-  // would be copied into a buffer of its own.
-  void Take(std::string_view piece) override {
-    Buffer copy;
-    copy.bytes = std::make_unique_for_overwrite<char[]>(piece.size());
-    copy.capacity = piece.size();
-    copy.size = piece.copy(copy.bytes.get(), piece.size());
-    // The buffer given back in exchange is not needed.
-    const Buffer unused = pipeline_.Put(report_, nullptr, std::move(copy));
   }
 
  private:
@@ -154,7 +151,7 @@ ReportPipeline::Piece ReportPipeline::FreeBuffer(std::size_t capacity) {
 }
 
 ReportPipeline::Piece ReportPipeline::Put(std::size_t report,
-                                          ByteSink::Transform transform,
+                                          ReportSink::Transform transform,
                                           Piece piece) {
   std::unique_lock<std::mutex> hold(mutex_);
   Report& put = reports_[report];
@@ -218,7 +215,7 @@ void ReportPipeline::Take(std::size_t report,
     hold.unlock();
     changed_.notify_all();
     if (transform != nullptr) {
-      write(ByteSink::Transformed(transform, piece.view(), &transformed_));
+      write(ReportSink::Transformed(transform, piece.view(), &transformed_));
     } else {
       write(piece.view());
     }

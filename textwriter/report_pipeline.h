@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/files/byte_sink.h"
+#include "textwriter/report_sink.h"
 
 namespace torv {
 
@@ -34,7 +34,7 @@ class ReportPipeline {
   // per-thread state can carry work from one report to the next. What it
   // throws reaches Take.
   using Make =
-      std::function<void(std::size_t report, unsigned maker, ByteSink& sink)>;
+      std::function<void(std::size_t report, unsigned maker, ReportSink& sink)>;
 
   // The size of the pieces the workers hand over.
   static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
@@ -66,7 +66,7 @@ class ReportPipeline {
   // report's (none: they are the report's).
   struct Queued {
     Piece piece;
-    ByteSink::Transform transform = nullptr;
+    ReportSink::Transform transform = nullptr;
   };
   struct Report {
     bool claimed = false;  // begun by a worker or by the writing thread
@@ -81,7 +81,7 @@ class ReportPipeline {
   // Called by a worker's sink: waits for room, queues the piece (its bytes
   // to be transformed by `transform` when written, unless null), and gives
   // back a free buffer (or none) for the next one.
-  Piece Put(std::size_t report, ByteSink::Transform transform, Piece piece);
+  Piece Put(std::size_t report, ReportSink::Transform transform, Piece piece);
   // A free buffer that holds at least `capacity` bytes, or none. Under the
   // lock.
   Piece FreeBuffer(std::size_t capacity);

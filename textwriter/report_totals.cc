@@ -23,34 +23,41 @@ constexpr int kDecimals = 2;
 void WriteNumberLine(ReportFile& file, const TotalsLine& line) {
   LineWriter(file)
       .Colour(kColourYellow)
-      .Text(line.left ? PadRight(line.number, kNumberWidth)
-                      : PadLeft(line.number, kNumberWidth))
+      .Text(line.left ? PadRight(TotalsNumberText(line), kNumberWidth)
+                      : PadLeft(TotalsNumberText(line), kNumberWidth))
       .Colour(kColourCyan)
       .Text(line.label)
       .End();
 }
 
-// A number of the block and its label.
+// A number of the block, its label and its key.
 struct Line {
   std::int32_t number;
   std::string_view label;
+  std::string_view key;
 };
 
 // The nine count lines of the full blocks, the same in both.
 void AddAllCounts(const ReportTotals& t, std::vector<TotalsLine>* lines) {
   const Line kLines[] = {
-      {t.areas_with_mail, " total areas with mail."},
-      {t.passthru_areas_with_mail, " passthru areas with mail."},
-      {t.non_passthru_areas_with_mail, " non-passthru areas with mail."},
-      {t.messages_total, " total messages processed."},
-      {t.passthru_messages, " messages processed in passthru areas."},
-      {t.non_passthru_messages, " messages processed in non-passthru areas."},
-      {t.dupes_total, " dupes received total."},
-      {t.passthru_dupes, " dupes received in passthru areas."},
-      {t.non_passthru_dupes, " dupes received in non-passthru areas."},
+      {t.areas_with_mail, " total areas with mail.", "areas_with_mail"},
+      {t.passthru_areas_with_mail, " passthru areas with mail.",
+       "passthru_areas_with_mail"},
+      {t.non_passthru_areas_with_mail, " non-passthru areas with mail.",
+       "non_passthru_areas_with_mail"},
+      {t.messages_total, " total messages processed.", "messages"},
+      {t.passthru_messages, " messages processed in passthru areas.",
+       "passthru_messages"},
+      {t.non_passthru_messages, " messages processed in non-passthru areas.",
+       "non_passthru_messages"},
+      {t.dupes_total, " dupes received total.", "dupes"},
+      {t.passthru_dupes, " dupes received in passthru areas.",
+       "passthru_dupes"},
+      {t.non_passthru_dupes, " dupes received in non-passthru areas.",
+       "non_passthru_dupes"},
   };
   for (const Line& line : kLines) {
-    lines->push_back({LongToText(line.number), line.label});
+    lines->push_back({line.key, line.label, false, line.number, 0, false});
   }
 }
 
@@ -82,8 +89,9 @@ double PerDay(std::int32_t sum, std::int32_t day_count) {
   return static_cast<double>(sum) / days;
 }
 
-std::string PerDayText(std::int32_t sum, std::int32_t day_count) {
-  return RealToText(PerDay(sum, day_count), 0, kDecimals);
+std::string TotalsNumberText(const TotalsLine& line) {
+  return line.average ? RealToText(line.per_day, 0, kDecimals)
+                      : LongToText(line.count);
 }
 
 std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
@@ -91,42 +99,51 @@ std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
                                     bool no_passthru) {
   const ReportTotals& t = totals;
   std::vector<TotalsLine> lines;
-  auto count = [&](std::int32_t n, std::string_view label, bool left = false) {
-    lines.push_back({LongToText(n), label, left});
+  auto count = [&](std::int32_t n, std::string_view label, std::string_view key,
+                   bool left = false) {
+    lines.push_back({key, label, false, n, 0, left});
   };
-  auto average = [&](std::int32_t sum, std::string_view label) {
-    lines.push_back({PerDayText(sum, day_count), label});
+  auto average = [&](std::int32_t sum, std::string_view label,
+                     std::string_view key) {
+    lines.push_back({key, label, true, 0, PerDay(sum, day_count), false});
   };
   if (no_passthru) {
     // The first number of the short block of the long periods stands left
     // in its field.
     count(t.non_passthru_areas_with_mail, " total areas with mail.",
-          long_period);
-    count(t.non_passthru_messages, " total messages processed.");
-    count(t.non_passthru_dupes, " dupes received total.");
+          "areas_with_mail", long_period);
+    count(t.non_passthru_messages, " total messages processed.", "messages");
+    count(t.non_passthru_dupes, " dupes received total.", "dupes");
     if (long_period) {
       average(t.non_passthru_messages,
-              " total average messages processed per day.");
-      average(t.non_passthru_dupes, " total average dupes processed per day.");
+              " total average messages processed per day.", "messages_per_day");
+      average(t.non_passthru_dupes, " total average dupes processed per day.",
+              "dupes_per_day");
     }
     return lines;
   }
   AddAllCounts(t, &lines);
   if (long_period) {
     const Line kAverages[] = {
-        {t.messages_total, " total average messages processed per day."},
+        {t.messages_total, " total average messages processed per day.",
+         "messages_per_day"},
         {t.passthru_messages,
-         " average messages processed per day in passthru areas."},
+         " average messages processed per day in passthru areas.",
+         "passthru_messages_per_day"},
         {t.non_passthru_messages,
-         " average messages processed per day in non-passthru areas."},
-        {t.dupes_total, " total average dupes processed per day."},
+         " average messages processed per day in non-passthru areas.",
+         "non_passthru_messages_per_day"},
+        {t.dupes_total, " total average dupes processed per day.",
+         "dupes_per_day"},
         {t.passthru_dupes,
-         " average dupes processed per day in passthru areas."},
+         " average dupes processed per day in passthru areas.",
+         "passthru_dupes_per_day"},
         {t.non_passthru_dupes,
-         " average dupes processed per day in non-passthru areas."},
+         " average dupes processed per day in non-passthru areas.",
+         "non_passthru_dupes_per_day"},
     };
     for (const Line& line : kAverages) {
-      average(line.number, line.label);
+      average(line.number, line.label, line.key);
     }
   }
   return lines;

@@ -38,17 +38,21 @@ std::uint16_t PeriodDayCount(DayNumber start_date, DayNumber today);
 // the 16-bit wrap, where it stands for 65536 days, so it divides by 65536.
 double PerDay(std::int32_t sum, std::int32_t day_count);
 
-// A per-day value as the bulletins print it: two decimals, no padding.
-std::string PerDayText(std::int32_t sum, std::int32_t day_count);
-
-// A line of the block that closes a bulletin: the number as printed, its
-// label (which starts with a blank), and whether the number stands at the
-// left of its field.
+// A line of the block that closes a bulletin: its number, its label (which
+// starts with a blank), its key in the JSON documents, and whether the
+// number stands at the left of its field in the bulletins.
 struct TotalsLine {
-  std::string number;
+  std::string_view key;
   std::string_view label;
+  bool average = false;  // a per-day value: per_day, unrounded; else count
+  std::int32_t count = 0;
+  double per_day = 0;
   bool left = false;
 };
+
+// The number of the line as the bulletins print it: the count, or the
+// average with two decimals.
+std::string TotalsNumberText(const TotalsLine& line);
 
 // The lines of the block: for the short periods the counts, for the long
 // ones the counts and the per-day averages; with no_passthru only those of

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "common/text/cp437.h"
-#include "textwriter/report_totals.h"
 #include "textwriter/text_format.h"
 
 namespace torv {
@@ -140,10 +139,15 @@ WebRow& WebRow::Number(std::int32_t n) {
   return *this;
 }
 
-WebWriter& WebWriter::PerDay(std::int32_t sum, std::int32_t day_count) {
+WebRow& WebRow::PerDay(double per_day) {
+  at_ = PutReal(at_, per_day, 0, 2);
+  return *this;
+}
+
+WebWriter& WebWriter::PerDay(double per_day) {
   // Room for any double with two decimals.
   char* const start = out_.Room(400);
-  char* const end = PutReal(start, torv::PerDay(sum, day_count), 0, 2);
+  char* const end = PutReal(start, per_day, 0, 2);
   out_.Advance(static_cast<std::size_t>(end - start));
   return *this;
 }

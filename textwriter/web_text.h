@@ -39,7 +39,7 @@ class WebWriter {
   WebWriter& Json(std::string_view cp437);
   WebWriter& Number(std::int64_t n);
   // A per-day value as the bulletins print it: two decimals, no padding.
-  WebWriter& PerDay(std::int32_t sum, std::int32_t day_count);
+  WebWriter& PerDay(double per_day);
 
  private:
   ByteSink& out_;
@@ -64,6 +64,8 @@ class WebRow {
   WebRow& Html(std::string_view cp437);
   WebRow& Json(std::string_view cp437);
   WebRow& Number(std::int32_t n);
+  // A per-day value of the area rows (|value| below 2^31), as PerDay.
+  WebRow& PerDay(double per_day);
   // Hands what was written to the sink.
   void End() { out_.Advance(static_cast<std::size_t>(at_ - start_)); }
 

@@ -36,7 +36,7 @@ void Announce(Console& console, ActivityLog& log, std::string_view message) {
 int Run(const std::vector<std::string>& args, Platform& platform) {
   const ProgramIdentity& identity = UtilityIdentity();
   Console& console = platform.console;
-  StartUp run = StartProgram(args, platform, identity, ProgramKind::kUtility);
+  StartUp run = StartProgram(args, platform, identity);
   ActivityLog log(platform.files, platform.clock, run.config.log_file,
                   run.log_style, identity.short_name, identity.version,
                   platform.signals);

@@ -1,6 +1,7 @@
 // Bulletin rows: the area listing of one bulletin, per row written, in the
-// short and the long form and in each flavour. The file is held in memory,
-// so only the assembly of the text is measured.
+// short and the long form and in each flavour, from the numbers of the
+// period. The file is held in memory, so only the assembly of the text is
+// measured.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,8 @@
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"
 #include "textwriter/area_report.h"
+#include "textwriter/period_numbers.h"
+#include "textwriter/report_config.h"
 
 namespace torv::bench {
 namespace {
@@ -42,25 +45,27 @@ std::vector<ListedArea> BenchAreas() {
 
 void BM_AreaListing(benchmark::State& state, ReportPeriod period,
                     OutputFlavour flavour) {
-  std::vector<ListedArea> areas = BenchAreas();
-  ProgramConfig config;
+  ReportConfig config;
   config.group_flags.fill(true);
   config.page_pausing = true;
   config.bbs_name = "The Bench Board";
-  const ListingSettings settings = ListingSettingsOf(config);
-  MarkSelectableAreas(areas, settings);
   testing::FixedClock clock(1992, 6, 17, 15, 7, 9);
-  const DayNumber today = Today(clock);
-  const AreaListing listing{period, today - 100, today, 101, areas};
+  Statistics stats;
+  stats.header = FreshHeader(Today(clock) - 100);
+  stats.areas = BenchAreas();
+  MarkSelectableAreas(stats.areas, config);
+  const GroupNames names;
+  PeriodNumbers numbers;
+  numbers.Make(period, stats, config, names, clock);
+  const ListingTitles titles{"TORV", config.bbs_name, false};
   testing::MemoryFileSystem files;
   std::int64_t rows = 0;
   for (auto _ : state) {
     auto out = std::make_unique<Replacement>(files, "OUT.TXT", "OUT.###");
     Check(out->Create());
     ReportFile file(*out, flavour, PagingOf(config));
-    const ReportTotals totals =
-        WriteAreaListing(file, listing, settings, "TORV", clock);
-    rows += totals.areas_with_mail;
+    WriteAreaListing(file, numbers, stats.areas, titles, clock);
+    rows += static_cast<std::int64_t>(numbers.Rows().size());
     out->Commit(Durability::kWritten);
   }
   state.SetItemsProcessed(rows);

@@ -21,26 +21,6 @@ void ByteSink::HandOn() {
   capacity_ = buffer_ ? std::min(next.capacity, used) : 0;
 }
 
-std::string_view ByteSink::Transformed(Transform transform, std::string_view in,
-                                       Buffer* buffer) {
-  const std::size_t room = in.size() * kTransformGrowth;
-  if (buffer->capacity < room) {
-    buffer->bytes = std::make_unique_for_overwrite<char[]>(room);
-    buffer->capacity = room;
-  }
-  char* const start = buffer->bytes.get();
-  buffer->size = static_cast<std::size_t>(transform(in, start) - start);
-  return buffer->view();
-}
-
-ByteSink::Buffer ByteSink::TakeBuffer(Buffer gathered) {
-  Take(transform_ != nullptr
-           ? Transformed(transform_, gathered.view(), &transformed_)
-           : gathered.view());
-  gathered.size = 0;
-  return gathered;
-}
-
 void ByteSink::MakeRoom(std::size_t n) {
   if (size_ >= piece_size_ || size_ + n > capacity_) {
     HandOn();

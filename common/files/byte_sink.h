@@ -37,13 +37,6 @@ class ByteSink {
     Advance(bytes.size());
   }
 
-  // Turns the bytes on their way on: `transform` writes the new form of
-  // what it is given at `out`, at most kTransformGrowth bytes for each byte
-  // given, and returns the end. Set before anything is written.
-  using Transform = char* (*)(std::string_view in, char* out);
-  static constexpr std::size_t kTransformGrowth = 3;
-  void SetTransform(Transform turn) { transform_ = turn; }
-
   // Hands on what is gathered.
   void HandOn();
 
@@ -58,23 +51,12 @@ class ByteSink {
     }
   };
 
-  // The bytes `in` transformed into *buffer, which grows as needed.
-  static std::string_view Transformed(Transform transform, std::string_view in,
-                                      Buffer* buffer);
-
  protected:
-  // Takes a piece of the bytes, transformed.
-  virtual void Take(std::string_view piece) = 0;
-
-  // Takes the gathered bytes (untransformed) with their buffer, and gives
-  // back a buffer to gather the next ones in (an empty one: a new buffer is
-  // made), so that the bytes can be handed on without being copied. By
-  // default they are transformed, handed to Take, and the buffer is given
-  // back; a sink that overrides it applies transform() itself, or has it
-  // applied further on.
-  virtual Buffer TakeBuffer(Buffer gathered);
-
-  Transform transform() const { return transform_; }
+  // Takes the gathered bytes with their buffer, and gives back a buffer to
+  // gather the next ones in: the same one emptied, another one, or none (a
+  // new buffer is made), so that the bytes can be handed on without being
+  // copied.
+  virtual Buffer TakeBuffer(Buffer gathered) = 0;
 
  private:
   void MakeRoom(std::size_t n);
@@ -83,8 +65,6 @@ class ByteSink {
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
-  Transform transform_ = nullptr;
-  Buffer transformed_;
 };
 
 }  // namespace torv

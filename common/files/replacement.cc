@@ -38,6 +38,12 @@ Status Replacement::Create() {
   return status;
 }
 
+ByteSink::Buffer Replacement::TakeBuffer(Buffer gathered) {
+  Take(gathered.view());
+  gathered.size = 0;
+  return gathered;
+}
+
 void Replacement::Take(std::string_view piece) { Check(file_->Write(piece)); }
 
 void Replacement::WriteThrough(std::string_view bytes) {

@@ -55,8 +55,10 @@ class Replacement : public ByteSink {
   const std::string& scratch() const { return scratch_; }
 
  private:
-  // Write failures throw IoFailure; the destructor removes the scratch.
-  void Take(std::string_view piece) override;
+  // Writes the gathered bytes to the scratch file. Write failures throw
+  // IoFailure; the destructor removes the scratch.
+  Buffer TakeBuffer(Buffer gathered) override;
+  void Take(std::string_view piece);
 
   FileSystem& files_;
   std::string target_;

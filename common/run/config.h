@@ -2,7 +2,8 @@
 //
 // Each line holds a keyword and its value, separated by blanks. Keys a
 // program does not know, and lines whose first word is no key, are ignored,
-// so one file serves both programs.
+// so one file serves every program. The keys every program reads are read
+// here; a program adds its own (ProgramKeys).
 #ifndef TORV_COMMON_RUN_CONFIG_H_
 #define TORV_COMMON_RUN_CONFIG_H_
 
@@ -16,89 +17,27 @@
 #include <vector>
 
 #include "common/database/groups.h"
-#include "common/database/periods.h"
 #include "common/host/platform.h"
 
 namespace torv {
 
-// Every program knows LOG_FILE, GECHO_PATH, TORV_PATH and LOCK_WAIT.
-enum class ProgramKind {
-  kTextWriter,  // and the keys of the bulletins
-  kUtility,     // nothing else
-  kCounter,     // and DUPE_DAYS
-};
-
 // How long a run waits for TORV.DAT held by another, when LOCK_WAIT is not
-// given; and how many days dupes are remembered without DUPE_DAYS.
+// given.
 inline constexpr int kDefaultLockWaitSeconds = 60;
-inline constexpr int kDefaultDupeDays = 7;
 
-// Echotags left out of the bulletins: upper-cased, cut to kMaxEntryLength,
-// in ascending byte order, without duplicates.
-class ExcludeList {
- public:
-  static constexpr std::size_t kMaxEntryLength = 35;
-
-  void Add(std::string_view echotag);
-  // True when the echotag, upper-cased, equals an entry.
-  bool IsExcluded(std::string_view echotag) const;
-  const std::vector<std::string>& entries() const { return entries_; }
-
- private:
-  std::vector<std::string> entries_;
-};
-
-// The bulletin file names, one per period and flavour. Empty: that bulletin
-// is not written.
-class ReportFiles {
- public:
-  const std::string& Get(ReportPeriod period, OutputFlavour flavour) const {
-    return names_[Index(period, flavour)];
-  }
-  void Set(ReportPeriod period, OutputFlavour flavour, std::string name) {
-    names_[Index(period, flavour)] = std::move(name);
-  }
-  bool operator==(const ReportFiles&) const = default;
-
- private:
-  static std::size_t Index(ReportPeriod period, OutputFlavour flavour) {
-    return static_cast<std::size_t>((period - 1) * kFlavourCount +
-                                    (flavour - 1));
-  }
-  std::array<std::string, kPeriodCount * kFlavourCount> names_;
-};
-
-// The settings of the configuration file. The member initialisers are the
-// values of keys the file does not give.
+// The settings every program reads. The member initialisers are the values
+// of keys the file does not give.
 struct ProgramConfig {
   // Directories, file names, BBSNAME and the prompt text keep at most this
   // many characters.
   static constexpr std::size_t kMaxNameLength = 80;
 
-  std::string bbs_name;
   std::string log_file;
   // Empty (the current directory) or ending in a directory separator.
   std::string gecho_path;
   std::string torv_path;
-  ReportFiles report_files;
-  // HTML_INDEX_FILE: the page that links the period pages; empty: none.
-  std::string html_index_file;
-  // Indexed by GroupIndex: 0 for the no-group mark "?", 1 to 26 for the
-  // groups "A" to "Z".
-  std::array<bool, kGroupCount> group_flags{};
-  ExcludeList exclude_list;
-  bool one_report = false;
-  bool no_passthru = false;
-  bool page_pausing = false;
-  bool clear_screen = false;
-  bool press_enter_prompt_given = false;
-  std::string press_enter_prompt;
-  std::uint16_t press_enter_colour = 15;
-  std::uint16_t press_enter_hilight_colour = 12;
   // Seconds to wait for TORV.DAT while another program holds it; 0: none.
   int lock_wait_seconds = kDefaultLockWaitSeconds;
-  // Days a message key or a counted packet is remembered.
-  int dupe_days = kDefaultDupeDays;
 
   // Where the areas come from when it is not GEcho: the keys that name a
   // processor's file (CRASHMAIL_PREFS, FIDOCONFIG) with the file, in the
@@ -112,16 +51,45 @@ struct ProgramConfig {
   std::array<std::optional<std::string>, kGroupCount> group_names;
 };
 
-// Takes one line of the configuration file apart and stores its value when
-// its keyword is a key the program knows.
-void ApplyConfigLine(std::string_view line, ProgramKind kind,
-                     ProgramConfig* config);
+// One line of the configuration file taken apart. Words are separated by
+// blanks only; a tab is an ordinary character.
+struct ConfigLine {
+  explicit ConfigLine(std::string_view text);
 
-// Reads the configuration file into *config, which holds the defaults on
-// entry. Returns the failure to open the file; a read error throws
-// IoFailure.
+  // The n-th word (1-based) as written; empty when there is none.
+  std::string Word(int n) const;
+
+  std::string_view text;
+  std::string keyword;  // the first word, upper-cased
+  std::string value;    // the second word as written
+  // From the second word to the end of the line; without a second word
+  // the whole line, keyword and leading blanks included.
+  std::string_view rest;
+};
+
+// The keys of one program besides those every program reads. Every line
+// is offered to it; it takes those whose keyword is one of its keys.
+class ProgramKeys {
+ public:
+  virtual ~ProgramKeys() = default;
+  virtual void Apply(const ConfigLine& line) = 0;
+};
+
+// A whole number of at most `max` written in decimal digits only; nullopt
+// for anything else, which leaves a setting as it was.
+std::optional<int> ConfigCount(std::string_view word, int max);
+
+// Stores the value of one line of the configuration file when its keyword
+// is a key every program knows, and offers the line to the program's own
+// keys (when given).
+void ApplyConfigLine(std::string_view line, ProgramConfig* config,
+                     ProgramKeys* program_keys = nullptr);
+
+// Reads the configuration file into *config (and the program's own keys),
+// which hold the defaults on entry. Returns the failure to open the file;
+// a read error throws IoFailure.
 Status ReadConfig(FileSystem& files, const std::string& file_name,
-                  ProgramKind kind, ProgramConfig* config);
+                  ProgramConfig* config, ProgramKeys* program_keys = nullptr);
 
 }  // namespace torv
 

@@ -85,7 +85,8 @@ std::string OptionWord(std::string_view argument) {
 }
 
 StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
-                     const ProgramIdentity& identity, ProgramKind kind) {
+                     const ProgramIdentity& identity,
+                     ProgramKeys* program_keys) {
   Console& console = platform.console;
   if (!args.empty() && args[0] == "--version") {
     console.WriteLine(identity.version);
@@ -106,7 +107,7 @@ StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
     }
   }
   const Status config =
-      ReadConfig(platform.files, run.config_name, kind, &run.config);
+      ReadConfig(platform.files, run.config_name, &run.config, program_keys);
   if (!config.ok()) {
     ShowConfigError(console, identity, run.config_name, run.start_colour,
                     config);

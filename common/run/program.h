@@ -95,8 +95,11 @@ struct StartUp {
 // (GEcho's SETUP.GE is read here; its failures show their line and end the
 // run with 255). Ends the run itself on those paths. The caller then logs the
 // start of the run and shows the banner.
+// The program's own keys of the configuration file, when it has any, are
+// read into `program_keys` in the same pass.
 StartUp StartProgram(const std::vector<std::string>& args, Platform& platform,
-                     const ProgramIdentity& identity, ProgramKind kind);
+                     const ProgramIdentity& identity,
+                     ProgramKeys* program_keys = nullptr);
 
 // Runs a driver body and turns the ways a run ends early into its exit
 // status: ExitRequest gives its status; IoFailure reports the failure on

@@ -1,11 +1,10 @@
-// Tests of the configuration file reader.
+// Tests of the configuration file reader: the keys every program reads,
+// the lines offered to a program's own keys, and the file.
 #include "common/run/config.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,107 +12,76 @@
 #include <utility>
 #include <vector>
 
-#include "common/files/text_file.h"
 #include "common/host/posix_platform.h"
 #include "common/host/status.h"
-#include "common/text/cp437.h"
-#include "common/text/words.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv {
 namespace {
 
-// ---------------------------------------------------------------- exclude
-
-TEST(ExcludeListTest, KeepsUpperCasedEntriesSortedWithoutDuplicates) {
-  ExcludeList list;
-  for (std::string_view tag : {"fido.net", "B", "FIDO.NET", "a", "Fido.Net",
-                               "AB", "C", "\x84z", "A"}) {
-    list.Add(tag);
-  }
-  // Byte order: a prefix sorts first, 0x8E sorts after the letters.
-  EXPECT_EQ(list.entries(), (std::vector<std::string>{"A", "AB", "B", "C",
-                                                      "FIDO.NET", "\x8EZ"}));
-}
-
-TEST(ExcludeListTest, CutsEntriesTo35Characters) {
-  ExcludeList list;
-  const std::string long_tag(40, 'q');
-  list.Add(long_tag);
-  list.Add(std::string(35, 'Q') + "xyz");  // the same after the cut
-  ASSERT_EQ(list.entries().size(), 1u);
-  EXPECT_EQ(list.entries()[0], std::string(35, 'Q'));
-  EXPECT_TRUE(list.IsExcluded(std::string(35, 'q')));
-  EXPECT_FALSE(list.IsExcluded(long_tag));
-}
-
-TEST(ExcludeListTest, MatchesWholeTagsInAnyCase) {
-  ExcludeList list;
-  EXPECT_FALSE(list.IsExcluded(""));
-  list.Add("LOCAL.CHAT");
-  list.Add("ZZ");
-  EXPECT_TRUE(list.IsExcluded("local.chat"));
-  EXPECT_TRUE(list.IsExcluded("Local.Chat"));
-  EXPECT_FALSE(list.IsExcluded("LOCAL"));
-  EXPECT_FALSE(list.IsExcluded("LOCAL.CHATS"));
-  EXPECT_FALSE(list.IsExcluded(" LOCAL.CHAT"));
-  EXPECT_FALSE(list.IsExcluded("A"));
-  EXPECT_FALSE(list.IsExcluded("ZZZ"));
-  EXPECT_FALSE(list.IsExcluded(""));
-  list.Add("");
-  EXPECT_EQ(list.entries().front(), "");
-  EXPECT_TRUE(list.IsExcluded(""));
-}
-
 // ---------------------------------------------------------------- lines
 
+// A program's keys that note every line offered to them.
+class RecordedKeys : public ProgramKeys {
+ public:
+  void Apply(const ConfigLine& line) override {
+    lines.push_back({std::string(line.text), line.keyword, line.value,
+                     std::string(line.rest)});
+  }
+  struct Seen {
+    std::string text, keyword, value, rest;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> lines;
+};
+
 ProgramConfig Apply(const std::vector<std::string_view>& lines,
-                    ProgramKind kind = ProgramKind::kTextWriter) {
+                    ProgramKeys* keys = nullptr) {
   ProgramConfig config;
   for (std::string_view line : lines) {
-    ApplyConfigLine(line, kind, &config);
+    ApplyConfigLine(line, &config, keys);
   }
   return config;
 }
 
-TEST(ApplyConfigLineTest, RestOfLineKeepsInnerAndTrailingBlanks) {
-  EXPECT_EQ(Apply({"bbsname   My Board  "}).bbs_name, "My Board  ");
-  // Without a value the rest of the line is the whole line.
-  EXPECT_EQ(Apply({"BBSNAME"}).bbs_name, "BBSNAME");
-  EXPECT_EQ(Apply({"  BBSNAME   "}).bbs_name, "  BBSNAME   ");
-  EXPECT_EQ(Apply({"BBSNAME " + std::string(100, 'x')}).bbs_name,
-            std::string(80, 'x'));
-
-  ProgramConfig prompt = Apply({"press_enter_prompt  Press [ENTER] now "});
-  EXPECT_TRUE(prompt.press_enter_prompt_given);
-  EXPECT_EQ(prompt.press_enter_prompt, "Press [ENTER] now ");
-  ProgramConfig bare = Apply({"PRESS_ENTER_PROMPT"});
-  EXPECT_TRUE(bare.press_enter_prompt_given);
-  EXPECT_EQ(bare.press_enter_prompt, "PRESS_ENTER_PROMPT");
+// Every line reaches the program's keys taken apart, whether or not a
+// shared key took it; the shared keys ignore what is not theirs.
+TEST(ApplyConfigLineTest, ProgramKeysSeeEveryLineTakenApart) {
+  RecordedKeys keys;
+  const ProgramConfig config =
+      Apply({"bbsname   My Board  ", "LOG_FILE  a.log  extra words",
+             "  PAGE_PAUSING", "GROUP_NAME x"},
+            &keys);
+  using Seen = RecordedKeys::Seen;
+  EXPECT_EQ(keys.lines,
+            (std::vector<Seen>{
+                {"bbsname   My Board  ", "BBSNAME", "My", "My Board  "},
+                {"LOG_FILE  a.log  extra words", "LOG_FILE", "a.log",
+                 "a.log  extra words"},
+                // Without a second word the rest is the whole line.
+                {"  PAGE_PAUSING", "PAGE_PAUSING", "", "  PAGE_PAUSING"},
+                {"GROUP_NAME x", "GROUP_NAME", "x", "x"}}));
+  EXPECT_EQ(config.log_file, "a.log");
+  const ProgramConfig defaults;
+  EXPECT_EQ(
+      Apply({"BBSNAME x", "PAGE_PAUSING", "TOTAL_ANSI_FILE t", "DUPE_DAYS 3"})
+          .lock_wait_seconds,
+      defaults.lock_wait_seconds);
 }
 
 TEST(ApplyConfigLineTest, WordValuesTakeTheSecondWordOnly) {
-  ProgramConfig config = Apply({
-      "LOG_FILE  C:\\GECHO\\TORV.LOG  extra words",
-      "Total_Ansi_File TOTAL.ANS NO",
-  });
-  EXPECT_EQ(config.log_file, "C:\\GECHO\\TORV.LOG");
-  EXPECT_EQ(config.report_files.Get(kPeriodTotal, kFlavourAnsi), "TOTAL.ANS");
+  EXPECT_EQ(Apply({"LOG_FILE  C:\\GECHO\\TORV.LOG  extra words"}).log_file,
+            "C:\\GECHO\\TORV.LOG");
   // The key alone clears a word value.
   EXPECT_EQ(Apply({"LOG_FILE x.log", "LOG_FILE"}).log_file, "");
-  EXPECT_EQ(Apply({"TOTAL_ANSI_FILE " + std::string(90, 'f')})
-                .report_files.Get(kPeriodTotal, kFlavourAnsi),
-            std::string(80, 'f'));
 }
 
 TEST(ApplyConfigLineTest, TabOrOtherCharactersMakeTheLineUnknown) {
   const ProgramConfig defaults;
-  for (std::string_view line :
-       {"BBSNAME\tMy Board", "; BBSNAME My Board", "BBSNAME= x", "", "   ",
-        "LOG_FILE\tx.log", "GECHO_PATH\t/x"}) {
+  for (std::string_view line : {"; LOG_FILE x.log", "LOG_FILE= x", "", "   ",
+                                "LOG_FILE\tx.log", "GECHO_PATH\t/x"}) {
     SCOPED_TRACE(line);
     ProgramConfig config = Apply({line});
-    EXPECT_EQ(config.bbs_name, defaults.bbs_name);
     EXPECT_EQ(config.log_file, defaults.log_file);
     EXPECT_EQ(config.gecho_path, defaults.gecho_path);
   }
@@ -148,188 +116,21 @@ TEST(ApplyConfigLineTest, DirectoriesEndInOneSeparator) {
   EXPECT_EQ(Apply({}).torv_path, "");
 }
 
-TEST(ApplyConfigLineTest, EachReportKeyFillsItsOwnSlot) {
-  const char* const kPeriods[] = {"TOTAL",     "TODAY",  "MONTHLY", "WEEKLY",
-                                  "YESTERDAY", "YEARLY", "LAST_RUN"};
-  const char* const kFlavours[] = {"ANSI", "AVATAR", "ASCII",
-                                   "UTF8", "HTML",   "JSON"};
-  for (int period = 1; period <= kPeriodCount; ++period) {
-    for (int flavour = 1; flavour <= kFlavourCount; ++flavour) {
-      std::string key = std::string(kPeriods[period - 1]) + "_" +
-                        kFlavours[flavour - 1] + "_FILE";
-      SCOPED_TRACE(key);
-      ProgramConfig config = Apply({key + " out.txt"});
-      for (int p = 1; p <= kPeriodCount; ++p) {
-        for (int f = 1; f <= kFlavourCount; ++f) {
-          EXPECT_EQ(config.report_files.Get(static_cast<ReportPeriod>(p),
-                                            static_cast<OutputFlavour>(f)),
-                    p == period && f == flavour ? "out.txt" : "");
-        }
-      }
-    }
-  }
-}
-
-TEST(ApplyConfigLineTest, LastOccurrenceWins) {
-  ProgramConfig config = Apply(
-      {"BBSNAME One", "BBSNAME Two", "TODAY_ASCII_FILE a.txt",
-       "TODAY_ASCII_FILE b.txt", "PRESS_ENTER_COLOR 3", "PRESS_ENTER_COLOR 4"});
-  EXPECT_EQ(config.bbs_name, "Two");
-  EXPECT_EQ(config.report_files.Get(kPeriodDaily, kFlavourAscii), "b.txt");
-  EXPECT_EQ(config.press_enter_colour, 4);
-}
-
-TEST(ApplyConfigLineTest, GroupsSetFlagsByLetterInEitherCase) {
-  struct GroupCase {
-    std::vector<std::string_view> lines;
-    std::vector<int> set;
+// LOCK_WAIT serves every program. A value that is not a plain whole number
+// in range leaves the setting as it was.
+TEST(ApplyConfigLineTest, LockWaitTakesWholeNumbers) {
+  const std::pair<const char*, int> kCases[] = {
+      {"LOCK_WAIT 5", 5},
+      {"lock_wait 0", 0},
+      {"LOCK_WAIT 86400", 86400},
+      {"LOCK_WAIT 86401", kDefaultLockWaitSeconds},
+      {"LOCK_WAIT -1", kDefaultLockWaitSeconds},
+      {"LOCK_WAIT 1x", kDefaultLockWaitSeconds},
+      {"LOCK_WAIT", kDefaultLockWaitSeconds},
   };
-  const GroupCase kCases[] = {
-      {{"GROUPS ?AbZ"}, {0, 1, 2, 26}},
-      {{"GROUPS abc"}, {1, 2, 3}},
-      {{"GROUPS @"}, {0}},
-      {{"GROUPS X?"}, {0, 24}},
-      {{"GROUPS A", "groups c"}, {1, 3}},
-      {{"GROUPS A C"}, {1}},
-      {{"GROUPS"}, {}},
-      // Out of range: digits, brackets, DEL, a national capital; the
-      // small e acute upper-cases to E.
-      {{"GROUPS 09[`{\x7F\x8E\xFF"}, {}},
-      {{"GROUPS \x82"}, {5}},
-      {{}, {}},
-  };
-  for (const GroupCase& c : kCases) {
-    SCOPED_TRACE(c.lines.empty() ? "" : c.lines[0]);
-    ProgramConfig config = Apply(c.lines);
-    std::array<bool, kGroupCount> expected{};
-    for (int index : c.set) {
-      expected[index] = true;
-    }
-    EXPECT_EQ(config.group_flags, expected);
-  }
-}
-
-TEST(ApplyConfigLineTest, ExcludeAddsUpperCasedSecondWords) {
-  ProgramConfig config =
-      Apply({"EXCLUDE local.chat", "EXCLUDE LOCAL.CHAT more",
-             "exclude Local.Chat", "EXCLUDE B", "EXCLUDE A"});
-  EXPECT_EQ(config.exclude_list.entries(),
-            (std::vector<std::string>{"A", "B", "LOCAL.CHAT"}));
-  EXPECT_EQ(Apply({"EXCLUDE"}).exclude_list.entries(),
-            (std::vector<std::string>{""}));
-}
-
-TEST(ApplyConfigLineTest, FlagsIgnoreWhatFollowsThem) {
-  ProgramConfig config = Apply(
-      {"ONE_REPORT NO", "no_passthru", "PAGE_PAUSING", "ClearScreen off"});
-  EXPECT_TRUE(config.one_report);
-  EXPECT_TRUE(config.no_passthru);
-  EXPECT_TRUE(config.page_pausing);
-  EXPECT_TRUE(config.clear_screen);
-  EXPECT_FALSE(config.press_enter_prompt_given);
-  const ProgramConfig defaults;
-  EXPECT_FALSE(defaults.one_report || defaults.no_passthru ||
-               defaults.page_pausing || defaults.clear_screen);
-}
-
-TEST(ApplyConfigLineTest, ColoursTakeTheConversionResultEvenOnFailure) {
-  const ProgramConfig defaults;
-  EXPECT_EQ(defaults.press_enter_colour, 15);
-  EXPECT_EQ(defaults.press_enter_hilight_colour, 12);
-  const std::pair<std::string_view, std::uint16_t> kCases[] = {
-      {"14", 14}, {"$0E", 14}, {"red", 1}, {"1x", 2}, {"", 1}, {"-1", 0xFFFF},
-  };
-  for (const auto& [value, expected] : kCases) {
-    SCOPED_TRACE(value);
-    ProgramConfig config =
-        Apply({"PRESS_ENTER_COLOR " + std::string(value),
-               "press_enter_hilight_color " + std::string(value)});
-    EXPECT_EQ(config.press_enter_colour, expected);
-    EXPECT_EQ(config.press_enter_hilight_colour, expected);
-  }
-}
-
-// A configuration using every key, as the report writer's sample has it.
-const std::vector<std::string_view> kFullConfig = {
-    "BBSNAME The Board",
-    "LOG_FILE torv.log",
-    "GECHO_PATH gecho",
-    "TORV_PATH data\\",
-    "TOTAL_ANSI_FILE t.ans",
-    "LAST_RUN_ASCII_FILE l.asc",
-    "GROUPS AB",
-    "EXCLUDE X",
-    "ONE_REPORT",
-    "NO_PASSTHRU",
-    "PAGE_PAUSING",
-    "CLEARSCREEN",
-    "PRESS_ENTER_PROMPT Go",
-    "PRESS_ENTER_COLOR 1",
-    "PRESS_ENTER_HILIGHT_COLOR 2",
-};
-
-TEST(ApplyConfigLineTest, UtilityKnowsOnlyTheLogAndTheDirectories) {
-  ProgramConfig config = Apply(kFullConfig, ProgramKind::kUtility);
-  EXPECT_EQ(config.log_file, "torv.log");
-  EXPECT_EQ(config.gecho_path, "gecho/");
-  EXPECT_EQ(config.torv_path, "data\\");
-
-  ProgramConfig expected;
-  expected.log_file = config.log_file;
-  expected.gecho_path = config.gecho_path;
-  expected.torv_path = config.torv_path;
-  EXPECT_EQ(config.bbs_name, expected.bbs_name);
-  EXPECT_EQ(config.report_files, expected.report_files);
-  EXPECT_EQ(config.group_flags, expected.group_flags);
-  EXPECT_TRUE(config.exclude_list.entries().empty());
-  EXPECT_FALSE(config.one_report || config.no_passthru || config.page_pausing ||
-               config.clear_screen || config.press_enter_prompt_given);
-  EXPECT_EQ(config.press_enter_prompt, expected.press_enter_prompt);
-  EXPECT_EQ(config.press_enter_colour, expected.press_enter_colour);
-  EXPECT_EQ(config.press_enter_hilight_colour,
-            expected.press_enter_hilight_colour);
-
-  ProgramConfig full = Apply(kFullConfig, ProgramKind::kTextWriter);
-  EXPECT_EQ(full.bbs_name, "The Board");
-  EXPECT_EQ(full.report_files.Get(kPeriodLastRun, kFlavourAscii), "l.asc");
-  EXPECT_TRUE(full.one_report && full.no_passthru && full.page_pausing &&
-              full.clear_screen && full.press_enter_prompt_given);
-  EXPECT_EQ(full.press_enter_hilight_colour, 2);
-}
-
-// LOCK_WAIT serves every program, DUPE_DAYS only the counter. A value that
-// is not a plain whole number in range leaves the setting as it was.
-TEST(ApplyConfigLineTest, LockWaitAndDupeDaysTakeWholeNumbers) {
-  struct Case {
-    const char* line;
-    ProgramKind kind;
-    int lock_wait;
-    int dupe_days;
-  };
-  const Case kCases[] = {
-      {"LOCK_WAIT 5", ProgramKind::kUtility, 5, kDefaultDupeDays},
-      {"lock_wait 0", ProgramKind::kTextWriter, 0, kDefaultDupeDays},
-      {"LOCK_WAIT 86400", ProgramKind::kCounter, 86400, kDefaultDupeDays},
-      {"LOCK_WAIT 86401", ProgramKind::kCounter, kDefaultLockWaitSeconds,
-       kDefaultDupeDays},
-      {"LOCK_WAIT -1", ProgramKind::kUtility, kDefaultLockWaitSeconds,
-       kDefaultDupeDays},
-      {"LOCK_WAIT 1x", ProgramKind::kUtility, kDefaultLockWaitSeconds,
-       kDefaultDupeDays},
-      {"LOCK_WAIT", ProgramKind::kUtility, kDefaultLockWaitSeconds,
-       kDefaultDupeDays},
-      {"DUPE_DAYS 30", ProgramKind::kCounter, kDefaultLockWaitSeconds, 30},
-      {"DUPE_DAYS 0", ProgramKind::kCounter, kDefaultLockWaitSeconds, 0},
-      {"DUPE_DAYS 3651", ProgramKind::kCounter, kDefaultLockWaitSeconds,
-       kDefaultDupeDays},
-      {"DUPE_DAYS 30", ProgramKind::kTextWriter, kDefaultLockWaitSeconds,
-       kDefaultDupeDays},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.line);
-    const ProgramConfig config = Apply({c.line}, c.kind);
-    EXPECT_EQ(config.lock_wait_seconds, c.lock_wait);
-    EXPECT_EQ(config.dupe_days, c.dupe_days);
+  for (const auto& [line, lock_wait] : kCases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Apply({line}).lock_wait_seconds, lock_wait);
   }
 }
 
@@ -351,9 +152,8 @@ TEST(ApplyConfigLineTest, SourceKeysServeEveryProgram) {
       "GROUP_NAME Q",
       "GROUP_NAME 7 Digits",
   };
-  for (ProgramKind kind : {ProgramKind::kTextWriter, ProgramKind::kUtility,
-                           ProgramKind::kCounter}) {
-    const ProgramConfig config = Apply(lines, kind);
+  {
+    const ProgramConfig config = Apply(lines);
     EXPECT_EQ(config.area_source_files,
               (std::vector<std::pair<std::string, std::string>>{
                   {"FIDOCONFIG", "/etc/fido/config"},
@@ -369,10 +169,8 @@ TEST(ApplyConfigLineTest, SourceKeysServeEveryProgram) {
       }
     }
   }
-  EXPECT_FALSE(Apply({"LOG_STYLE"}, ProgramKind::kUtility).log_style);
+  EXPECT_FALSE(Apply({"LOG_STYLE"}).log_style);
 }
-
-// ---------------------------------------------------------------- text file
 
 // ---------------------------------------------------------------- file
 
@@ -387,46 +185,35 @@ TEST_F(ReadConfigTest, ReadsEveryLineOfTheFile) {
              "; TORV configuration\r\n"
              "BBSNAME   My Board  \r\n"
              "gecho_path c:\\gecho\r\n"
-             "EXCLUDE b\r\n"
-             "EXCLUDE a\r\n"
-             "groups ?a\r\n"
              "TORV_PATH /var/torv");  // no line end after the last line
   ProgramConfig config;
-  ASSERT_TRUE(
-      ReadConfig(files_, "torv.cfg", ProgramKind::kTextWriter, &config).ok());
-  EXPECT_EQ(config.bbs_name, "My Board  ");
+  RecordedKeys keys;
+  ASSERT_TRUE(ReadConfig(files_, "torv.cfg", &config, &keys).ok());
   EXPECT_EQ(config.gecho_path, "c:\\gecho/");
   EXPECT_EQ(config.torv_path, "/var/torv/");
-  EXPECT_EQ(config.exclude_list.entries(),
-            (std::vector<std::string>{"A", "B"}));
-  EXPECT_TRUE(config.group_flags[0] && config.group_flags[1]);
+  ASSERT_EQ(keys.lines.size(), 4u);
+  EXPECT_EQ(keys.lines[1].rest, "My Board  ");
 }
 
 TEST_F(ReadConfigTest, StopsAtTheEndOfFileMark) {
   dir_.Write("torv.cfg", "LOG_FILE a.log\r\n\x1aLOG_FILE b.log\r\n");
   ProgramConfig config;
-  ASSERT_TRUE(
-      ReadConfig(files_, "torv.cfg", ProgramKind::kUtility, &config).ok());
+  ASSERT_TRUE(ReadConfig(files_, "torv.cfg", &config).ok());
   EXPECT_EQ(config.log_file, "a.log");
 }
 
 TEST_F(ReadConfigTest, MissingFileGivesItsKindAndChangesNothing) {
   ProgramConfig config;
-  config.bbs_name = "kept";
-  EXPECT_EQ(ReadConfig(files_, "absent.cfg", ProgramKind::kTextWriter, &config)
-                .code(),
-            kDosFileNotFound);
-  EXPECT_EQ(
-      ReadConfig(files_, "nodir/absent.cfg", ProgramKind::kUtility, &config)
-          .code(),
-      kDosPathNotFound);
-  EXPECT_EQ(config.bbs_name, "kept");
+  config.log_file = "kept";
+  EXPECT_EQ(ReadConfig(files_, "absent.cfg", &config).code(), kDosFileNotFound);
+  EXPECT_EQ(ReadConfig(files_, "nodir/absent.cfg", &config).code(),
+            kDosPathNotFound);
+  EXPECT_EQ(config.log_file, "kept");
 }
 
 TEST_F(ReadConfigTest, LfAndCrOnlyFilesReadLikeDosFiles) {
   const std::string lines[] = {"BBSNAME  Board ", "LOG_FILE torv.log",
                                "GROUPS AB", "TORV_PATH stats"};
-  ProgramConfig expected;
   for (const char* end : {"\r\n", "\n", "\r"}) {
     std::string text;
     for (const std::string& line : lines) {
@@ -434,11 +221,11 @@ TEST_F(ReadConfigTest, LfAndCrOnlyFilesReadLikeDosFiles) {
     }
     dir_.Write("torv.cfg", text);
     ProgramConfig config;
-    ASSERT_TRUE(
-        ReadConfig(files_, "torv.cfg", ProgramKind::kTextWriter, &config).ok());
-    EXPECT_EQ(config.bbs_name, "Board ");
+    RecordedKeys keys;
+    ASSERT_TRUE(ReadConfig(files_, "torv.cfg", &config, &keys).ok());
+    ASSERT_EQ(keys.lines.size(), 4u);
+    EXPECT_EQ(keys.lines[0].rest, "Board ");
     EXPECT_EQ(config.log_file, "torv.log");
-    EXPECT_TRUE(config.group_flags[1] && config.group_flags[2]);
     EXPECT_EQ(config.torv_path, "stats/");
   }
 }
@@ -449,7 +236,7 @@ TEST_F(ReadConfigTest, ReadErrorAfterOpeningThrowsIoFailure) {
   faulty.FailOn(testing::FsOp::kRead, 1, kDosReadFault);
   ProgramConfig config;
   try {
-    ReadConfig(faulty, "torv.cfg", ProgramKind::kTextWriter, &config);
+    ReadConfig(faulty, "torv.cfg", &config);
     FAIL() << "no IoFailure";
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.status().code(), kDosReadFault);

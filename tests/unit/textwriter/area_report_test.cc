@@ -12,7 +12,7 @@
 #include "common/database/calendar.h"
 #include "common/host/status.h"
 #include "tests/unit/textwriter/report_harness.h"
-#include "textwriter/reports.h"
+#include "textwriter/report_run.h"
 
 namespace torv::testing {
 namespace {
@@ -249,45 +249,6 @@ TEST_F(AreaReportTest, WideValuesPushTheRowRight) {
   EXPECT_EQ(Lines(kPeriodTotal)[9],
             "  Area# Group Description (Echotag)      Messages     Dupes  "
             "Msgs/Day Dupes/Day");
-}
-
-// The pages and documents take the numbers from the bulletin row's text:
-// each is found whole, whatever its sign and width, and the text is the
-// row's.
-TEST(RowNumberTextTest, EachNumberIsFoundWhereTheRowHasIt) {
-  struct Case {
-    ReportPeriod period;
-    std::int32_t messages;
-    std::int32_t dupes;
-    std::uint16_t days;
-    std::vector<std::string> fields;
-  };
-  const Case kCases[] = {
-      {kPeriodMonthly, 3, 5, 8, {"3", "5", "0.38", "0.63"}},
-      {kPeriodTotal, 0, 0, 1, {"0", "0", "0.00", "0.00"}},
-      {kPeriodTotal, -7, -1, 3, {"-7", "-1", "-2.33", "-0.33"}},
-      {kPeriodYearly,
-       std::numeric_limits<std::int32_t>::min(),
-       123456,
-       1,
-       {"-2147483648", "123456", "-2147483648.00", "123456.00"}},
-      {kPeriodDaily, 123456789, 12345, 1, {"123456789", "12345"}},
-      {kPeriodLastRun, 1, 0, 1, {"1", "0"}},
-  };
-  for (const Case& c : kCases) {
-    ListedArea area{};
-    area.messages[static_cast<std::size_t>(c.period)] = c.messages;
-    area.dupes[static_cast<std::size_t>(c.period)] = c.dupes;
-    RowNumberText numbers;
-    MakeRowNumberText(area, c.period, c.days, &numbers);
-    SCOPED_TRACE(std::string(numbers.Text()));
-    EXPECT_EQ(numbers.fields, 0u);
-    FindRowNumberFields(&numbers);
-    ASSERT_EQ(numbers.fields, c.fields.size());
-    for (std::size_t k = 0; k < c.fields.size(); ++k) {
-      EXPECT_EQ(numbers.Field(k), c.fields[k]) << k;
-    }
-  }
 }
 
 TEST_F(AreaReportTest, SectionTitles) {

@@ -41,14 +41,16 @@ class GroupTableTest : public ::testing::Test {
 
   std::string Daily(OutputFlavour flavour, ReportPeriod period) {
     return h_.Render(flavour, [&](ReportFile& file) {
-      DailyGroupTable(file, h_.Groups(), period, h_.clock);
+      DailyGroupTable(file, h_.Groups(period), period, h_.config.bbs_name,
+                      h_.clock);
     });
   }
 
   std::string Period(OutputFlavour flavour, ReportPeriod period,
                      std::int32_t day_count) {
     return h_.Render(flavour, [&](ReportFile& file) {
-      GroupTable(file, h_.Groups(), period, day_count, h_.clock);
+      GroupTable(file, h_.Groups(period, day_count), period, h_.config.bbs_name,
+                 h_.clock);
     });
   }
 

@@ -16,15 +16,16 @@
 #include "common/files/replacement.h"
 #include "common/host/posix_platform.h"
 #include "common/run/activity_log.h"
-#include "common/run/config.h"
 #include "common/run/program.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"
-#include "textwriter/area_report.h"
 #include "textwriter/database.h"
-#include "textwriter/group_tables.h"
+#include "textwriter/period_numbers.h"
+#include "textwriter/report_config.h"
+#include "textwriter/report_context.h"
 #include "textwriter/report_file.h"
-#include "textwriter/reports.h"
+#include "textwriter/report_kinds.h"
+#include "textwriter/report_run.h"
 
 namespace torv::testing {
 
@@ -42,7 +43,7 @@ struct ReportHarness {
   FakeConsole console;
   FixedClock clock{1992, 12, 15, 15, 7, 9};
   ActivityLog log{files, clock, "torv.log", 2, "TORVTWU", "TORVTWU 1.10.\3421"};
-  ProgramConfig config;
+  ReportConfig config;
   GroupNames group_names;
   HeaderRecord header = FreshHeader(DateToDayNumber(15, 12, 1992));
   std::vector<AreaRecord> areas;
@@ -58,21 +59,26 @@ struct ReportHarness {
     for (const AreaRecord& area : areas) {
       stats.areas.push_back(ListedAreaOf(area));
     }
-    MarkSelectableAreas(stats.areas, ListingSettingsOf(config));
+    MarkSelectableAreas(stats.areas, config);
     return stats;
   }
 
   // The whole bulletin of the period in the flavour, as the driver writes
-  // it: announced, written to its configured file, put in place.
+  // it: made on a worker, announced, written to its configured file, put
+  // in place.
   void Report(ReportPeriod period, OutputFlavour flavour) {
     const Statistics stats = Stats();
-    const BulletinSource source{stats, config, group_names, kReportTitle};
-    WriteReport(period, flavour, source, platform, stop);
+    ReportRun run(config, group_names, kReportTitle, clock,
+                  std::vector<ReportJob>{BulletinJob(period, flavour)});
+    run.Start(stats);
+    run.Write(platform, stop);
   }
 
-  GroupTableInput Groups() const {
-    return GroupTableInput{group_totals, config.group_flags, group_names,
-                           config.bbs_name};
+  // The groups of the period's table, over `day_count` days.
+  std::vector<GroupRow> Groups(ReportPeriod period,
+                               std::int32_t day_count = 1) const {
+    return ListedGroups(group_totals, config.group_flags, group_names, period,
+                        day_count);
   }
 
   // Selects every group, so that areas are listed unless a test says not.
@@ -111,9 +117,16 @@ struct ReportHarness {
     return dir.Read("render.txt");
   }
 
+  // Names the file of the bulletin of the period in the flavour.
   void SetFileName(ReportPeriod period, OutputFlavour flavour,
                    std::string name) {
-    config.report_files.Set(period, flavour, std::move(name));
+    config.report_files.Set(BulletinJob(period, flavour), std::move(name));
+  }
+
+  static ReportJob BulletinJob(ReportPeriod period, OutputFlavour flavour) {
+    const char* const kKeys[] = {"", "_ANSI_FILE", "_AVATAR_FILE",
+                                 "_ASCII_FILE"};
+    return ReportJob{&KindWithKey(kKeys[flavour]), period};
   }
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/unit/textwriter/report_harness.h"
-#include "textwriter/reports.h"
+#include "textwriter/report_run.h"
 
 namespace torv::testing {
 namespace {

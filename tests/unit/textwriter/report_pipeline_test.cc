@@ -56,7 +56,7 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
     std::map<std::size_t, std::vector<unsigned>> made_by;
     ReportPipeline pipeline(
         kReports,
-        [&](std::size_t report, unsigned maker, ByteSink& sink) {
+        [&](std::size_t report, unsigned maker, ReportSink& sink) {
           {
             const std::lock_guard<std::mutex> hold(mutex);
             made_by[report].push_back(maker);
@@ -104,7 +104,7 @@ TEST(ReportPipelineTest, WhatMakingThrowsComesOutOfTakingThatReport) {
     SCOPED_TRACE(workers);
     ReportPipeline pipeline(
         3,
-        [](std::size_t report, unsigned, ByteSink& sink) {
+        [](std::size_t report, unsigned, ReportSink& sink) {
           sink.Write("made");
           if (report == 1) {
             throw std::runtime_error("no memory");
@@ -128,7 +128,7 @@ TEST(ReportPipelineTest, WorkersWaitForTheWriterAndStopWithThePipeline) {
   {
     ReportPipeline pipeline(
         1,
-        [&](std::size_t, unsigned, ByteSink& sink) {
+        [&](std::size_t, unsigned, ReportSink& sink) {
           const std::string line(kLine, 'x');
           for (std::size_t i = 0; i < kLines; ++i) {
             sink.Write(line);

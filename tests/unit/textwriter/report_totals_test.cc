@@ -12,6 +12,7 @@
 #include "common/database/calendar.h"
 #include "tests/unit/textwriter/report_harness.h"
 #include "textwriter/report_encoding.h"
+#include "textwriter/text_format.h"
 
 namespace torv::testing {
 namespace {
@@ -35,6 +36,11 @@ TEST(PeriodDayCountTest, KeepsSixteenBits) {
   EXPECT_EQ(PeriodDayCount(0, today), 12453);
   EXPECT_EQ(PeriodDayCount(today - 65535, today), 0);
   EXPECT_EQ(PeriodDayCount(today - 65536, today), 1);
+}
+
+// A per-day value as the reports print it.
+std::string PerDayText(std::int32_t sum, std::int32_t day_count) {
+  return RealToText(PerDay(sum, day_count), 0, 2);
 }
 
 TEST(PerDayTest, RoundsHalvesAwayFromZero) {

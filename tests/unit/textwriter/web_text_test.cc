@@ -42,7 +42,11 @@ class StringSink : public ByteSink {
   std::string text;
 
  protected:
-  void Take(std::string_view piece) override { text += piece; }
+  Buffer TakeBuffer(Buffer gathered) override {
+    text += gathered.view();
+    gathered.size = 0;
+    return gathered;
+  }
 };
 
 // Each text as it is appended, as a writer writes it into a page and as a

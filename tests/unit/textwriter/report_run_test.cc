@@ -1,6 +1,6 @@
 // Writing a bulletin whole: the line that announces it, its file put in
 // place only when complete, and the stop when it cannot be written.
-#include "textwriter/reports.h"
+#include "textwriter/report_run.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreatingCase{kPeriodLastRun, kFlavourAscii,
                      "Creating Last Run ASCII Report "}));
 
-TEST(WriteReportTest, UncreatableFileStopsAfterTheCreatingLine) {
+TEST(ReportRunTest, UncreatableFileStopsAfterTheCreatingLine) {
   ReportHarness h;
   h.SetFileName(kPeriodLastRun, kFlavourAscii, "missing/LAST.TXT");
   EXPECT_EQ(ExitStatusOf([&] { h.Report(kPeriodLastRun, kFlavourAscii); }),
@@ -93,14 +93,6 @@ TEST(WriteReportTest, UncreatableFileStopsAfterTheCreatingLine) {
             (std::vector<std::string>{
                 "\xFE Creating Last Run ASCII Report missing/LAST.TXT",
                 "\xFE Error Writing missing/LAST.TXT", "\xFE TORV Down."}));
-}
-
-TEST(WriteReportTest, UnknownPeriodWritesNothing) {
-  ReportHarness h;
-  h.Report(static_cast<ReportPeriod>(8), kFlavourAscii);
-  h.Report(static_cast<ReportPeriod>(0), kFlavourAnsi);
-  EXPECT_EQ(h.console.text(), "");
-  EXPECT_EQ(h.report_files.Count(FsOp::kOpen), 0);
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The numbers of a period, made once for its reports.
+#include "textwriter/period_numbers.h"
+
+#include "textwriter/report_config.h"
+
+namespace torv {
+
+std::vector<GroupRow> ListedGroups(const GroupTotals& totals,
+                                   const std::array<bool, kGroupCount>& flags,
+                                   const GroupNames& names, ReportPeriod period,
+                                   std::int32_t day_count) {
+  const auto p = static_cast<std::size_t>(period);
+  const bool long_period = IsLongPeriod(period);
+  std::vector<GroupRow> groups;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const auto index = static_cast<std::size_t>(g);
+    const GroupSums& sums = totals[index][p];
+    if (!flags[index] || sums.messages <= 0) {
+      continue;
+    }
+    GroupRow& row = groups.emplace_back();
+    row.letter = GroupLetter(g);
+    row.name = names[index];
+    row.messages = sums.messages;
+    row.dupes = sums.dupes;
+    row.messages_per_day = long_period ? PerDay(sums.messages, day_count) : 0;
+    row.dupes_per_day = long_period ? PerDay(sums.dupes, day_count) : 0;
+  }
+  return groups;
+}
+
+PeriodDates DatesOf(ReportPeriod period, const Statistics& stats,
+                    Clock& clock) {
+  const DayNumber today = Today(clock);
+  const DayNumber start = stats.header.StartDate(period);
+  return PeriodDates{start, today, PeriodDayCount(start, today)};
+}
+
+void PeriodNumbers::Make(ReportPeriod period, const Statistics& stats,
+                         const ReportConfig& config,
+                         const GroupNames& group_names, Clock& clock) {
+  period_ = period;
+  texts_ = &TextsOf(period);
+  dates_ = DatesOf(period, stats, clock);
+  has_passthru_section_ = !config.no_passthru && !config.one_report;
+  rows_.clear();
+  totals_ = ReportTotals{};
+
+  const auto p = static_cast<std::size_t>(period);
+  const bool long_period = texts_->long_period;
+  const std::int32_t day_count = dates_.day_count;
+  const auto add_section = [&](bool passthru_section) {
+    for (std::size_t i = 0; i < stats.areas.size(); ++i) {
+      const ListedArea& area = stats.areas[i];
+      const bool in_section = passthru_section
+                                  ? area.passthru == 1
+                                  : area.passthru == 0 || config.one_report;
+      if (!in_section || !area.selectable ||
+          (!long_period && area.messages[p] <= 0)) {
+        continue;
+      }
+      AreaRow& row = rows_.emplace_back();
+      row.area = static_cast<std::uint32_t>(i);
+      row.passthru_class = passthru_section || area.passthru == 1;
+      row.messages = area.messages[p];
+      row.dupes = area.dupes[p];
+      if (long_period) {
+        row.messages_per_day = PerDay(row.messages, day_count);
+        row.dupes_per_day = PerDay(row.dupes, day_count);
+      } else {
+        row.messages_per_day = 0;
+        row.dupes_per_day = 0;
+      }
+      totals_.CountRow(row.passthru_class, row.messages, row.dupes);
+    }
+  };
+  add_section(false);
+  passthru_start_ = rows_.size();
+  if (has_passthru_section_) {
+    add_section(true);
+  }
+
+  groups_ = ListedGroups(stats.group_totals, config.group_flags, group_names,
+                         period, day_count);
+}
+
+std::span<const AreaRow> PeriodNumbers::Section(bool passthru) const {
+  const std::span<const AreaRow> rows(rows_);
+  return passthru ? rows.subspan(passthru_start_) : rows.first(passthru_start_);
+}
+
+const PeriodNumbers& PeriodNumbersCache::Of(ReportPeriod period,
+                                            const Statistics& stats,
+                                            const ReportConfig& config,
+                                            const GroupNames& group_names,
+                                            Clock& clock) {
+  // A run that goes past midnight makes the numbers of the new day.
+  if (!made_ || numbers_.period() != period ||
+      numbers_.dates().today != Today(clock)) {
+    numbers_.Make(period, stats, config, group_names, clock);
+    made_ = true;
+  }
+  return numbers_;
+}
+
+void MarkSelectableAreas(std::vector<ListedArea>& areas,
+                         const ReportConfig& config) {
+  for (ListedArea& area : areas) {
+    area.selectable =
+        config.group_flags[static_cast<std::size_t>(GroupIndex(area.group))] &&
+        !config.exclude_list.IsExcluded(area.EchoTag());
+  }
+}
+
+}  // namespace torv

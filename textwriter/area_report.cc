@@ -138,8 +138,8 @@ void Listing::WriteRow(const AreaRow& numbers) {
   row.LongPadLeft(numbers.messages, 8).Repeat(' ', 5);
   row.LongPadLeft(numbers.dupes, 5);
   if (long_) {
-    row.Text("  ").Real(numbers.messages_per_day, 8, 2);
-    row.Char(' ').Real(numbers.dupes_per_day, 9, 2);
+    row.Text("  ").Rounded(numbers.messages_per_day.rounded, 8, 2);
+    row.Char(' ').Rounded(numbers.dupes_per_day.rounded, 9, 2);
   }
   row.End();
 }

@@ -36,8 +36,8 @@ void WriteGroupLine(ReportFile& file, const TableLayout& layout,
   line.LongPadLeft(group.messages, 8).Repeat(' ', 5);
   line.LongPadLeft(group.dupes, 5);
   if (layout.per_day) {
-    line.Text("  ").Real(group.messages_per_day, 8, 2);
-    line.Char(' ').Real(group.dupes_per_day, 9, 2);
+    line.Text("  ").Rounded(group.messages_per_day.rounded, 8, 2);
+    line.Char(' ').Rounded(group.dupes_per_day.rounded, 9, 2);
   }
   line.End();
 }

@@ -229,7 +229,7 @@ class HtmlReport {
 
   // The cells carry no class: the style sheet picks them by column.
   void NumberCell(std::int32_t n) { page_.Raw("<td>").Number(n).Raw("</td>"); }
-  void PerDayCell(double per_day) {
+  void PerDayCell(const PerDayValue& per_day) {
     page_.Raw("<td>").PerDay(per_day).Raw("</td>");
   }
 

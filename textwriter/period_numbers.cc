@@ -23,8 +23,10 @@ std::vector<GroupRow> ListedGroups(const GroupTotals& totals,
     row.name = names[index];
     row.messages = sums.messages;
     row.dupes = sums.dupes;
-    row.messages_per_day = long_period ? PerDay(sums.messages, day_count) : 0;
-    row.dupes_per_day = long_period ? PerDay(sums.dupes, day_count) : 0;
+    if (long_period) {
+      row.messages_per_day = PerDayOf(sums.messages, day_count);
+      row.dupes_per_day = PerDayOf(sums.dupes, day_count);
+    }
   }
   return groups;
 }
@@ -65,11 +67,11 @@ void PeriodNumbers::Make(ReportPeriod period, const Statistics& stats,
       row.messages = area.messages[p];
       row.dupes = area.dupes[p];
       if (long_period) {
-        row.messages_per_day = PerDay(row.messages, day_count);
-        row.dupes_per_day = PerDay(row.dupes, day_count);
+        row.messages_per_day = PerDayOf(row.messages, day_count);
+        row.dupes_per_day = PerDayOf(row.dupes, day_count);
       } else {
-        row.messages_per_day = 0;
-        row.dupes_per_day = 0;
+        row.messages_per_day = PerDayValue{};
+        row.dupes_per_day = PerDayValue{};
       }
       totals_.CountRow(row.passthru_class, row.messages, row.dupes);
     }

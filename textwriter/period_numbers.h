@@ -40,9 +40,9 @@ struct AreaRow {
   bool passthru_class;  // shown as passthru ("N/A" for its number)
   std::int32_t messages;
   std::int32_t dupes;
-  // The long periods' messages and dupes over the day count, unrounded.
-  double messages_per_day;
-  double dupes_per_day;
+  // The long periods' messages and dupes over the day count.
+  PerDayValue messages_per_day;
+  PerDayValue dupes_per_day;
 };
 
 // A group of the group table: the groups selected by GROUPS with messages
@@ -52,8 +52,8 @@ struct GroupRow {
   std::string_view name;
   std::int32_t messages;
   std::int32_t dupes;
-  double messages_per_day;  // long periods
-  double dupes_per_day;
+  PerDayValue messages_per_day;  // long periods
+  PerDayValue dupes_per_day;
 };
 
 // The groups of a period's table, from the sums of every group: those

@@ -116,6 +116,10 @@ class LineWriter {
     at_ = PutReal(at_, x, width, decimals);
     return *this;
   }
+  LineWriter& Rounded(RoundedReal x, int width, int decimals) {
+    at_ = PutRounded(at_, x, decimals, width);
+    return *this;
+  }
   // Ends the line with CR LF.
   void End() {
     Text("\r\n");

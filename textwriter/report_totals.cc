@@ -57,7 +57,7 @@ void AddAllCounts(const ReportTotals& t, std::vector<TotalsLine>* lines) {
        "non_passthru_dupes"},
   };
   for (const Line& line : kLines) {
-    lines->push_back({line.key, line.label, false, line.number, 0, false});
+    lines->push_back({line.key, line.label, false, line.number, {}, false});
   }
 }
 
@@ -89,9 +89,19 @@ double PerDay(std::int32_t sum, std::int32_t day_count) {
   return static_cast<double>(sum) / days;
 }
 
+PerDayValue PerDayOf(std::int32_t sum, std::int32_t day_count) {
+  const double exact = PerDay(sum, day_count);
+  // A 32-bit sum over at least one day is always one RoundReal serves.
+  return PerDayValue{exact,
+                     RoundReal(exact, kDecimals).value_or(RoundedReal{})};
+}
+
 std::string TotalsNumberText(const TotalsLine& line) {
-  return line.average ? RealToText(line.per_day, 0, kDecimals)
-                      : LongToText(line.count);
+  if (!line.average) {
+    return LongToText(line.count);
+  }
+  char text[32];
+  return std::string(text, PutPerDay(text, line.per_day, 0));
 }
 
 std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
@@ -101,11 +111,11 @@ std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
   std::vector<TotalsLine> lines;
   auto count = [&](std::int32_t n, std::string_view label, std::string_view key,
                    bool left = false) {
-    lines.push_back({key, label, false, n, 0, left});
+    lines.push_back({key, label, false, n, {}, left});
   };
   auto average = [&](std::int32_t sum, std::string_view label,
                      std::string_view key) {
-    lines.push_back({key, label, true, 0, PerDay(sum, day_count), false});
+    lines.push_back({key, label, true, 0, PerDayOf(sum, day_count), false});
   };
   if (no_passthru) {
     // The first number of the short block of the long periods stands left

@@ -10,6 +10,7 @@
 
 #include "common/database/calendar.h"
 #include "textwriter/report_file.h"
+#include "textwriter/text_format.h"
 
 namespace torv {
 
@@ -38,15 +39,29 @@ std::uint16_t PeriodDayCount(DayNumber start_date, DayNumber today);
 // the 16-bit wrap, where it stands for 65536 days, so it divides by 65536.
 double PerDay(std::int32_t sum, std::int32_t day_count);
 
+// A per-day value as the reports hold it: unrounded, and rounded to the
+// two decimals they print.
+struct PerDayValue {
+  double exact = 0;
+  RoundedReal rounded;
+};
+PerDayValue PerDayOf(std::int32_t sum, std::int32_t day_count);
+
+// The per-day value as the reports print it: two decimals, right-justified
+// in width.
+inline char* PutPerDay(char* at, const PerDayValue& value, int width) {
+  return PutRounded(at, value.rounded, 2, width);
+}
+
 // A line of the block that closes a bulletin: its number, its label (which
 // starts with a blank), its key in the JSON documents, and whether the
 // number stands at the left of its field in the bulletins.
 struct TotalsLine {
   std::string_view key;
   std::string_view label;
-  bool average = false;  // a per-day value: per_day, unrounded; else count
+  bool average = false;  // a per-day value: per_day; else count
   std::int32_t count = 0;
-  double per_day = 0;
+  PerDayValue per_day;
   bool left = false;
 };
 

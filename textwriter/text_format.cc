@@ -16,6 +16,22 @@
 
 namespace torv {
 
+const char kDigitPairs[200] = {
+    '0', '0', '0', '1', '0', '2', '0', '3', '0', '4', '0', '5', '0', '6', '0',
+    '7', '0', '8', '0', '9', '1', '0', '1', '1', '1', '2', '1', '3', '1', '4',
+    '1', '5', '1', '6', '1', '7', '1', '8', '1', '9', '2', '0', '2', '1', '2',
+    '2', '2', '3', '2', '4', '2', '5', '2', '6', '2', '7', '2', '8', '2', '9',
+    '3', '0', '3', '1', '3', '2', '3', '3', '3', '4', '3', '5', '3', '6', '3',
+    '7', '3', '8', '3', '9', '4', '0', '4', '1', '4', '2', '4', '3', '4', '4',
+    '4', '5', '4', '6', '4', '7', '4', '8', '4', '9', '5', '0', '5', '1', '5',
+    '2', '5', '3', '5', '4', '5', '5', '5', '6', '5', '7', '5', '8', '5', '9',
+    '6', '0', '6', '1', '6', '2', '6', '3', '6', '4', '6', '5', '6', '6', '6',
+    '7', '6', '8', '6', '9', '7', '0', '7', '1', '7', '2', '7', '3', '7', '4',
+    '7', '5', '7', '6', '7', '7', '7', '8', '7', '9', '8', '0', '8', '1', '8',
+    '2', '8', '3', '8', '4', '8', '5', '8', '6', '8', '7', '8', '8', '8', '9',
+    '9', '0', '9', '1', '9', '2', '9', '3', '9', '4', '9', '5', '9', '6', '9',
+    '7', '9', '8', '9', '9'};
+
 namespace {
 
 constexpr int kMaxWidth = static_cast<int>(kMaxText);
@@ -64,11 +80,11 @@ LeadingDigits DecimalDigits(double x) {
   return out;
 }
 
-// The decimals the exact fast path of AppendReal serves, and the magnitude
-// below which the digits it needs all lie within the 12 significant ones.
+// The decimals the exact fast path of PutReal serves, and the magnitude
+// below which it serves them: x * 10^(decimals + 1) stays below 2^63.
 constexpr int kFastMaxDecimals = 2;
-constexpr double kFastLimit = 1e9;
-constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000};
+constexpr double kFastLimit = 1e15;
+constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // floor(magnitude * 10^(decimals + 1)), exactly: the double is split into
 // its integer mantissa and power of two, so no rounding of a product can
@@ -133,15 +149,33 @@ char* PutPadRight(char* at, std::string_view s, int width) {
   return s.size() < w ? PutRepeated(at, ' ', w - s.size()) : at;
 }
 
-char* PutReal(char* at, double x, int width, int decimals) {
+std::optional<RoundedReal> RoundReal(double x, int decimals) {
   if (!FastPathServes(x, decimals)) {
-    return PutText(at, RealToText(x, width, decimals));
+    return std::nullopt;
   }
   const std::uint64_t scaled = ScaledDigits(std::fabs(x), decimals);
-  // The digit after the last one kept rounds the rest up at 5.
-  const std::uint64_t kept = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
-  return PutDigitsPadLeft(at, kept, DecimalDigitCount(kept, decimals + 1),
-                          decimals, x < 0, static_cast<int>(ClampWidth(width)));
+  const int digits = DecimalDigitCount(scaled, 1);
+  RoundedReal rounded{0, x < 0};
+  if (digits <= kSignificantDigits) {
+    // The digit after the last one kept rounds the rest up at 5.
+    rounded.digits = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+  } else {
+    // The digits past the 12 significant ones are zeros, the rounding
+    // digit among them: nothing rounds up.
+    const std::uint64_t past =
+        kPow10[static_cast<std::size_t>(digits - kSignificantDigits)];
+    rounded.digits = scaled / past * (past / 10);
+  }
+  return rounded;
+}
+
+char* PutReal(char* at, double x, int width, int decimals) {
+  const std::optional<RoundedReal> rounded = RoundReal(x, decimals);
+  if (!rounded) {
+    return PutText(at, RealToText(x, width, decimals));
+  }
+  return PutRounded(at, *rounded, decimals,
+                    static_cast<int>(ClampWidth(width)));
 }
 
 void AppendLong(std::string& out, std::int32_t n) {

@@ -7,9 +7,11 @@
 #ifndef TORV_TEXTWRITER_TEXT_FORMAT_H_
 #define TORV_TEXTWRITER_TEXT_FORMAT_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,9 +54,13 @@ inline char* PutRepeated(char* at, char c, std::size_t count) {
   std::memset(at, c, count);
   return at + count;
 }
+// "00" to "99", the digits of each number below 100.
+extern const char kDigitPairs[200];
+
 // `digits` decimal digits of value, a "." before the last `decimals` of
 // them, a "-" in front when negative, right-justified in width (0 to 255).
-// digits counts every digit written, at least decimals + 1.
+// digits counts every digit written, at least decimals + 1. The digits go
+// two at a time, from the last.
 inline char* PutDigitsPadLeft(char* at, std::uint64_t value, int digits,
                               int decimals, bool negative, int width) {
   const int length = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
@@ -63,20 +69,51 @@ inline char* PutDigitsPadLeft(char* at, std::uint64_t value, int digits,
   }
   char* const end = at + length;
   char* p = end;
-  for (int i = 0; i < digits; ++i) {
-    if (i == decimals && decimals > 0) *--p = '.';
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
+  const auto put = [&p, &value](int count) {
+    for (; count >= 2; count -= 2) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * (value % 100), 2);
+      value /= 100;
+    }
+    if (count == 1) {
+      *--p = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+  };
+  if (decimals > 0) {
+    put(decimals);
+    *--p = '.';
   }
+  put(digits - (decimals > 0 ? decimals : 0));
   if (negative) *--p = '-';
   return end;
 }
 // The number of decimal digits of value, at least `at_least`.
 inline int DecimalDigitCount(std::uint64_t value, int at_least) {
-  int digits = 1;
-  for (std::uint64_t limit = 10; digits < 20 && value >= limit; limit *= 10) {
-    ++digits;
-  }
+  // log10 of 2 to the bit width is the count, or one more than it.
+  static constexpr std::uint64_t kPowers[] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull,
+                                              10000000000000000000ull};
+  const int guess = static_cast<int>((std::bit_width(value | 1) * 1233) >> 12);
+  const int digits =
+      guess - (value < kPowers[static_cast<std::size_t>(guess)] ? 1 : 0) + 1;
   return digits < at_least ? at_least : digits;
 }
 // PadLeft(LongToText(n), width), for widths of 0 to 255.
@@ -90,6 +127,23 @@ inline char* PutLongPadLeft(char* at, std::int32_t n, int width) {
 char* PutPadRight(char* at, std::string_view s, int width);
 // RealToText(x, width, decimals).
 char* PutReal(char* at, double x, int width, int decimals);
+
+// A real rounded as RealToText rounds it, kept as its digits: 12.345 to
+// two decimals is {1235, false}.
+struct RoundedReal {
+  std::uint64_t digits = 0;
+  bool negative = false;
+};
+// x rounded to `decimals` decimals, for finite x below 1e15 in magnitude
+// and 0 to 2 decimals; nullopt for the others.
+std::optional<RoundedReal> RoundReal(double x, int decimals);
+// RealToText of the rounded value, for widths of 0 to 255.
+inline char* PutRounded(char* at, RoundedReal rounded, int decimals,
+                        int width) {
+  return PutDigitsPadLeft(at, rounded.digits,
+                          DecimalDigitCount(rounded.digits, decimals + 1),
+                          decimals, rounded.negative, width);
+}
 
 // The same, appended to out: out += LongToText(n) and so on.
 void AppendLong(std::string& out, std::int32_t n);

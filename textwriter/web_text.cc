@@ -139,15 +139,14 @@ WebRow& WebRow::Number(std::int32_t n) {
   return *this;
 }
 
-WebRow& WebRow::PerDay(double per_day) {
-  at_ = PutReal(at_, per_day, 0, 2);
+WebRow& WebRow::PerDay(const PerDayValue& per_day) {
+  at_ = PutPerDay(at_, per_day, 0);
   return *this;
 }
 
-WebWriter& WebWriter::PerDay(double per_day) {
-  // Room for any double with two decimals.
-  char* const start = out_.Room(400);
-  char* const end = PutReal(start, per_day, 0, 2);
+WebWriter& WebWriter::PerDay(const PerDayValue& per_day) {
+  char* const start = out_.Room(WebRow::kNumberRoom);
+  char* const end = PutPerDay(start, per_day, 0);
   out_.Advance(static_cast<std::size_t>(end - start));
   return *this;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/files/byte_sink.h"
+#include "textwriter/report_totals.h"
 
 namespace torv {
 
@@ -39,7 +40,7 @@ class WebWriter {
   WebWriter& Json(std::string_view cp437);
   WebWriter& Number(std::int64_t n);
   // A per-day value as the bulletins print it: two decimals, no padding.
-  WebWriter& PerDay(double per_day);
+  WebWriter& PerDay(const PerDayValue& per_day);
 
  private:
   ByteSink& out_;
@@ -64,8 +65,8 @@ class WebRow {
   WebRow& Html(std::string_view cp437);
   WebRow& Json(std::string_view cp437);
   WebRow& Number(std::int32_t n);
-  // A per-day value of the area rows (|value| below 2^31), as PerDay.
-  WebRow& PerDay(double per_day);
+  // A per-day value, as WebWriter::PerDay.
+  WebRow& PerDay(const PerDayValue& per_day);
   // Hands what was written to the sink.
   void End() { out_.Advance(static_cast<std::size_t>(at_ - start_)); }
 

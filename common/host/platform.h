@@ -118,6 +118,12 @@ class FileSystem {
   virtual std::string SiblingPath(const std::string& path,
                                   std::string_view leaf) = 0;
 
+  // The name the host knows `path` by, found by the rules above: the file
+  // itself when it exists, else the name as written in the folder found
+  // for it. For a library that opens the file on its own (SQLite opens the
+  // history file so). A name the host cannot hold gives kDosOtherFailure.
+  virtual Status HostPath(const std::string& path, std::string* host) = 0;
+
   // Takes an exclusive advisory lock on the file (created when missing,
   // never deleted), without waiting. Held until *lock goes. A lock held by
   // another process gives kDosSharingViolation.

@@ -564,6 +564,14 @@ std::string PosixFileSystem::SiblingPath(const std::string& path,
   return NameBeside(path, leaf);
 }
 
+Status PosixFileSystem::HostPath(const std::string& path, std::string* host) {
+  if (!IsHostName(path)) {
+    return Status::Error(kDosOtherFailure, path);
+  }
+  *host = Resolve(path);
+  return Status::Ok();
+}
+
 Status PosixFileSystem::TryLock(const std::string& path,
                                 std::unique_ptr<FileLock>* lock) {
   if (!IsHostName(path)) {

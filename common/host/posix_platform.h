@@ -70,6 +70,7 @@ class PosixFileSystem : public FileSystem {
   Status SyncDirectory(const std::string& path) override;
   std::string SiblingPath(const std::string& path,
                           std::string_view leaf) override;
+  Status HostPath(const std::string& path, std::string* host) override;
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override;
 

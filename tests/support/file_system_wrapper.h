@@ -60,6 +60,9 @@ class FileSystemWrapper : public FileSystem {
                           std::string_view leaf) override {
     return target_.SiblingPath(path, leaf);
   }
+  Status HostPath(const std::string& path, std::string* host) override {
+    return target_.HostPath(path, host);
+  }
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override {
     return target_.TryLock(path, lock);

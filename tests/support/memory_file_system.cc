@@ -320,6 +320,17 @@ std::string MemoryFileSystem::SiblingPath(const std::string& path,
   return NameBeside(path, leaf);
 }
 
+Status MemoryFileSystem::HostPath(const std::string& path, std::string* host) {
+  int error = kDosOk;
+  const std::string name = Target(path, &error);
+  if (error == kDosOtherFailure) {
+    return Status::Error(error, path);
+  }
+  // A name in a missing folder stays as written, as on the real host.
+  *host = name.empty() ? Normalised(path) : name;
+  return Status::Ok();
+}
+
 Status MemoryFileSystem::TryLock(const std::string& path,
                                  std::unique_ptr<FileLock>* lock) {
   std::unique_ptr<File> file;

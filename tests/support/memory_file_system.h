@@ -44,6 +44,8 @@ class MemoryFileSystem : public FileSystem {
   }
   std::string SiblingPath(const std::string& path,
                           std::string_view leaf) override;
+  // The name the file is stored under; there is no host file behind it.
+  Status HostPath(const std::string& path, std::string* host) override;
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override;
 

@@ -131,6 +131,27 @@ TEST_P(FileSystemContractTest, FailuresHaveTheirKind) {
   EXPECT_EQ(subject_->Read("dir/a"), "<missing>");
 }
 
+TEST_P(FileSystemContractTest, HostPathsFollowTheNameRules) {
+  subject_->Add("Gecho/setup.ge", "setup");
+  subject_->MakeDirectory("Logs");
+  struct Case {
+    const char* name;
+    const char* host_end;  // the host path ends so
+  } cases[] = {
+      {"GECHO\\SETUP.GE", "Gecho/setup.ge"},
+      {"logs\\HISTORY.DB", "Logs/HISTORY.DB"},  // missing: name as written
+      {"nodir/HISTORY.DB", "nodir/HISTORY.DB"},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    ASSERT_TRUE(files().HostPath(c.name, &host).ok()) << c.name;
+    EXPECT_TRUE(host.ends_with(c.host_end)) << c.name << " gives " << host;
+  }
+  std::string host;
+  EXPECT_EQ(files().HostPath(std::string("a\0b", 3), &host).code(),
+            kDosOtherFailure);
+}
+
 TEST_P(FileSystemContractTest, ReplaceAndSiblingPutAFileInPlace) {
   subject_->Add("stats/TORV.DAT", "old");
   const std::string scratch =

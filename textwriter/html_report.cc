@@ -1,73 +1,26 @@
-// The web page of a period.
+// The web pages of a period.
 #include "textwriter/html_report.h"
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/database/calendar.h"
 #include "textwriter/area_report.h"
-#include "textwriter/report_layout.h"
 #include "textwriter/report_totals.h"
-#include "textwriter/text_format.h"
+#include "textwriter/web_page.h"
 #include "textwriter/web_text.h"
 
 namespace torv {
-
-// The bulletins' colours by what they mark: light red the area numbers,
-// cyan the group letters, rules and labels, light green the echotags,
-// light magenta the numbers of the tables, yellow the title and the totals,
-// light cyan the column headings, white the text of the boxes.
-const char kPageStyle[] =
-    ":root{color-scheme:dark}"
-    "body{margin:0;padding:1rem;background:#000;color:#aaa;"
-    "font:16px/1.4 system-ui,sans-serif}"
-    "header{border:2px solid #0aa;color:#fff;padding:.5rem 1rem;"
-    "max-width:46rem}"
-    "header p{margin:.2rem 0}"
-    ".program{color:#ff5}"
-    "h1{font-size:1.3rem;margin:.3rem 0;color:#fff}"
-    ".scroll{overflow-x:auto;margin:1.5rem 0}"
-    "table{border-collapse:collapse}"
-    "caption{text-align:left;color:#fff;font-weight:bold;padding:.3rem 0}"
-    "th,td{padding:.15rem .7rem;text-align:left;white-space:nowrap}"
-    "thead th{color:#5ff;border-bottom:3px double #0aa}"
-    "tbody th{font-weight:normal}"
-    ".areas td:nth-child(1){color:#f55}"
-    ".areas td:nth-child(2),.groups td:nth-child(1){color:#0aa}"
-    ".areas tbody th{color:#5f5}"
-    ".areas td:nth-child(n+4),.groups td:nth-child(n+3),.totals td{"
-    "color:#f5f;text-align:right;"
-    "font-family:ui-monospace,Menlo,Consolas,monospace;"
-    "font-variant-numeric:tabular-nums}"
-    ".areas thead th:nth-child(n+4),.groups thead th:nth-child(n+3){"
-    "text-align:right}"
-    ".totals caption{color:#f55}.totals td{color:#ff5}"
-    ".totals th{color:#0aa}"
-    ".none{color:#aaa;font-style:italic}td.none{text-align:left}"
-    "figure{margin:1.5rem 0;max-width:46rem}"
-    "figure svg{width:100%;height:auto}"
-    "svg text{font:12px ui-monospace,Menlo,Consolas,monospace;fill:#aaa}"
-    "svg .chart-title{font:bold 14px system-ui,sans-serif;fill:#fff}"
-    "svg .label{fill:#5f5}svg .value{fill:#f5f}.bar{fill:#f5f}"
-    "@media print{:root{color-scheme:light}"
-    "body{background:#fff;color:#000;padding:0}"
-    "header{border-color:#000}"
-    "*{color:#000!important}"
-    ".scroll{overflow:visible}"
-    "thead th{border-color:#000}"
-    "svg text,svg .label,svg .value,svg .chart-title{fill:#000}"
-    ".bar{fill:#777}}";
-
 namespace {
 
 // An area of the chart.
 struct Busy {
   std::uint32_t area;
   std::int32_t messages;
+  bool passthru;
 };
 
 // The most bytes of an area row besides its echotag: its tags, the area
@@ -77,58 +30,105 @@ constexpr std::size_t kAreaRowRoom =
     4 * (sizeof("<td></td>") - 1 + WebRow::kNumberRoom) + WebRow::kNumberRoom +
     WebRow::TextRoom(1);
 
+// The listing's rows as the pages lay them out: the first section's, then
+// the passthru section's, an empty section standing as one row.
+struct Sequence {
+  std::size_t first;     // rows of the first section, at least 1
+  std::size_t passthru;  // of the passthru section: 0 without one
+  std::size_t size() const { return first + passthru; }
+};
+
+Sequence SequenceOf(const ListedCounts& counts) {
+  return {std::max<std::size_t>(counts.first_section, 1),
+          counts.has_passthru_section
+              ? std::max<std::size_t>(counts.passthru_section, 1)
+              : 0};
+}
+
 class HtmlReport {
  public:
-  HtmlReport(ReportSink& out, ReportPeriod period, const ReportContext& context)
+  HtmlReport(ReportSink& out, const ReportJob& job,
+             const ReportContext& context)
       : out_(out),
         page_(out),
+        job_(job),
         context_(context),
         config_(context.config),
-        clock_(context.clock),
-        numbers_(context.NumbersOf(period)),
+        numbers_(context.NumbersOf(job.period)),
         long_(numbers_.long_period()) {}
 
   void Write() {
-    WriteHead();
-    WriteChart();
-    WriteAreaTable(false);
-    if (numbers_.has_passthru_section()) {
-      WriteAreaTable(true);
+    const PageSlice slice =
+        SliceOfPage(numbers_.Counts(), long_, config_.no_passthru,
+                    config_.html_rows, job_.part);
+    pages_ = slice.pages;
+    const PeriodDates& dates = numbers_.dates();
+    const std::string period_dates = PeriodDatesText(
+        dates.start, long_ ? dates.today : dates.start, long_, dates.day_count);
+    std::string title = std::string(config_.bbs_name) + ": " +
+                        std::string(Word()) + " Echomail Statistics";
+    if (pages_ > 1) {
+      title += " (page " + std::to_string(job_.part) + " of " +
+               std::to_string(pages_) + ")";
     }
-    WriteGroupTable();
-    WriteTotals();
-    page_.Raw("</main>\n</body>\n</html>\n");
+    WritePageStart(page_, title,
+                   std::string(Word()) + " echomail statistics of " +
+                       config_.bbs_name +
+                       ": the messages and dupes of each echo area, " +
+                       period_dates + ".");
+    WritePageHeader(
+        page_, context_,
+        std::string(Word()) + " Echomail Statistics for: " + config_.bbs_name,
+        period_dates);
+    WriteReportNav(page_, job_, context_);
+    page_.Raw("<main>\n");
+    if (pages_ > 1) {
+      WritePageNav();
+    }
+    if (job_.part == 1) {
+      WriteChart();
+      page_.Raw("<div class=\"summary\">\n");
+      WriteTotals();
+      WriteGroupTable();
+      page_.Raw("</div>\n");
+    }
+    WriteAreaTables(slice);
+    if (pages_ > 1) {
+      WritePageNav();
+    }
+    page_.Raw("</main>\n");
+    WritePageEnd(page_);
   }
 
  private:
-  std::string_view PeriodWord() const { return numbers_.texts().word; }
+  std::string_view Word() const { return numbers_.texts().word; }
 
-  void WriteHead() {
-    const PeriodDates& dates = numbers_.dates();
-    page_.Raw(
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
-        "<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, "
-        "initial-scale=1\">\n<title>");
-    page_.Html(config_.bbs_name).Raw(": ").Html(PeriodWord());
-    page_.Raw(" Echomail Statistics</title>\n<style>");
-    page_.Raw(kPageStyle).Raw("</style>\n</head>\n<body>\n<header>\n");
-    page_.Raw("<p class=\"program\">").Html(context_.program_title);
-    page_.Raw("</p>\n<h1>").Html(PeriodWord());
-    page_.Raw(" Echomail Statistics for: ").Html(config_.bbs_name);
-    page_.Raw("</h1>\n<p>");
-    page_.Html(MomentText(clock_, "www nnn dd, yyyy").substr(1));
-    page_.Raw("</p>\n");
-    if (long_) {
-      page_.Raw("<p>from ")
-          .Html(FormatDate("nnn dd, yyyy", dates.start))
-          .Raw(" to ")
-          .Html(FormatDate("nnn dd, yyyy", dates.today))
-          .Raw(" - ")
-          .Number(dates.day_count)
-          .Raw(" days total</p>\n");
+  // The links between the pages of the period.
+  void WritePageNav() {
+    const int part = job_.part;
+    page_.Raw("<nav aria-label=\"Pages\" class=\"pages\">\n<ul>\n<li>Page ")
+        .Number(part)
+        .Raw(" of ")
+        .Number(pages_)
+        .Raw("</li>\n");
+    const auto link = [&](int to, std::string_view text, std::string_view rel) {
+      page_.Raw("<li><a href=\"")
+          .Html(context_.links.Link(job_, {job_.kind, job_.period, to}))
+          .Raw("\"");
+      if (!rel.empty()) {
+        page_.Raw(" rel=\"").Raw(rel).Raw("\"");
+      }
+      page_.Raw(">").Raw(text).Raw("</a></li>\n");
+    };
+    if (part > 1) {
+      link(1, "First page", "");
+      link(part - 1, "Previous page", "prev");
     }
-    page_.Raw("</header>\n<main>\n");
+    if (part < pages_) {
+      link(part + 1, "Next page", "next");
+      link(pages_, "Last page", "");
+    }
+    page_.Raw("</ul>\n</nav>\n");
   }
 
   // The busiest areas of the tables, most messages first; equal ones in
@@ -147,7 +147,7 @@ class HtmlReport {
       const auto at = std::upper_bound(
           busiest.begin(), busiest.end(), messages,
           [](std::int32_t m, const Busy& b) { return m > b.messages; });
-      busiest.insert(at, Busy{row.area, messages});
+      busiest.insert(at, Busy{row.area, messages, row.passthru_class});
       if (busiest.size() > kChartAreas) {
         busiest.pop_back();
       }
@@ -155,63 +155,59 @@ class HtmlReport {
     return busiest;
   }
 
+  // The chart: a bar for each of the busiest areas, as long as its
+  // messages are against the busiest's, with the count beside it. Plain
+  // markup, so its text keeps the page's size on any screen.
   void WriteChart() {
     const std::vector<Busy> busiest = BusiestAreas();
     if (busiest.empty()) {
       page_.Raw("<p class=\"none\">No echomail in this period.</p>\n");
       return;
     }
-    constexpr int kRow = 20;
-    constexpr int kTop = 28;
-    constexpr int kBarStart = 270;
-    constexpr int kBarMax = 300;
-    const int height = kTop + kRow * static_cast<int>(busiest.size()) + 4;
+    bool any_passthru = false;
+    page_.Raw("<figure class=\"chart\">\n<figcaption>The ")
+        .Number(static_cast<std::int64_t>(busiest.size()))
+        .Raw(busiest.size() == 1 ? " busiest area" : " busiest areas")
+        .Raw(" by messages</figcaption>\n<ol>\n");
     const double most = busiest.front().messages;
-    page_.Raw("<figure>\n<svg viewBox=\"0 0 640 ")
-        .Number(height)
-        .Raw("\" role=\"img\" aria-label=\"The busiest areas by messages\">\n")
-        .Raw("<title>The busiest areas by messages: ")
-        .Html(PeriodWord())
-        .Raw(
-            "</title>\n<text class=\"chart-title\" x=\"0\" y=\"16\">"
-            "The busiest areas by messages</text>\n");
-    int y = kTop;
     for (const Busy& busy : busiest) {
       const ListedArea& area = context_.stats.areas[busy.area];
-      const int width = std::max(
-          1, static_cast<int>(std::lround(busy.messages / most * kBarMax)));
-      page_.Raw("<text class=\"label\" x=\"")
-          .Number(kBarStart - 6)
-          .Raw("\" y=\"")
-          .Number(y + 13)
-          .Raw("\" text-anchor=\"end\">")
-          .Html(area.EchoTag())
-          .Raw("</text><rect class=\"bar\" x=\"")
-          .Number(kBarStart)
-          .Raw("\" y=\"")
-          .Number(y + 2)
-          .Raw("\" width=\"")
-          .Number(width)
-          .Raw("\" height=\"14\"/><text class=\"value\" x=\"")
-          .Number(kBarStart + width + 6)
-          .Raw("\" y=\"")
-          .Number(y + 13)
-          .Raw("\">")
-          .Number(busy.messages)
-          .Raw("</text>\n");
-      y += kRow;
+      any_passthru |= busy.passthru;
+      // The longest bar leaves room beside it for any count.
+      const double percent = std::max(0.1, busy.messages / most * 70.0);
+      char width[16];
+      std::snprintf(width, sizeof width, "%.1f", percent);
+      page_.Raw(busy.passthru ? "<li class=\"pass\">" : "<li>")
+          .Raw("<span class=\"label\">")
+          .Html(area.EchoTag());
+      if (busy.passthru) {
+        page_.Raw(" <span class=\"mark\">passthru</span>");
+      }
+      page_.Raw("</span><span class=\"track\" style=\"--bar:")
+          .Raw(width)
+          .Raw("%\"><span class=\"value\">")
+          .Count(busy.messages)
+          .Raw("</span></span></li>\n");
     }
-    page_.Raw("</svg>\n</figure>\n");
+    page_.Raw("</ol>\n");
+    if (any_passthru) {
+      page_.Raw(
+          "<p class=\"legend\">A passthru area, whose mail is passed on "
+          "without being kept here</p>\n");
+    }
+    page_.Raw("</figure>\n");
   }
 
   // The head of a table: its caption and column headings.
   void TableHead(std::string_view table_class, std::string_view caption,
+                 std::string_view caption_tail,
                  std::initializer_list<std::string_view> columns) {
-    page_.Raw("<div class=\"scroll\">\n<table class=\"")
+    page_.Raw("<table class=\"")
         .Raw(table_class)
         .Raw("\">\n<caption>")
         .Html(caption)
         .Html(config_.bbs_name)
+        .Raw(caption_tail)
         .Raw("</caption>\n<thead><tr>");
     for (std::string_view heading : columns) {
       page_.Raw("<th scope=\"col\">").Raw(heading).Raw("</th>");
@@ -227,19 +223,32 @@ class HtmlReport {
         .Raw("</td></tr>\n");
   }
 
-  // The cells carry no class: the style sheet picks them by column.
-  void NumberCell(std::int32_t n) { page_.Raw("<td>").Number(n).Raw("</td>"); }
-  void PerDayCell(const PerDayValue& per_day) {
-    page_.Raw("<td>").PerDay(per_day).Raw("</td>");
+  void TableEnd() { page_.Raw("</tbody>\n</table>\n"); }
+
+  // The area tables of the stretch of rows the page holds.
+  void WriteAreaTables(const PageSlice& slice) {
+    const Sequence sequence = SequenceOf(numbers_.Counts());
+    WriteAreaTable(false, slice, 0, sequence.first);
+    if (numbers_.has_passthru_section()) {
+      WriteAreaTable(true, slice, sequence.first, sequence.size());
+    }
   }
 
-  void WriteAreaTable(bool passthru_section) {
+  // The section's table, when its rows [from, to) of the sequence meet
+  // the page's.
+  void WriteAreaTable(bool passthru_section, const PageSlice& slice,
+                      std::size_t from, std::size_t to) {
+    const std::size_t begin = std::max(slice.begin, from);
+    const std::size_t end = std::min(slice.end, to);
+    if (begin >= end) {
+      return;
+    }
     const PeriodTexts& texts = numbers_.texts();
-    const int columns = long_ ? 7 : 5;
     TableHead(
         "areas",
         passthru_section ? texts.passthru_section
                          : FirstSectionTitle(texts, config_.one_report),
+        begin > from ? " (continued)" : "",
         long_ ? std::initializer_list<std::string_view>{"Area#", "Group",
                                                         "Description (Echotag)",
                                                         "Messages", "Dupes",
@@ -248,43 +257,47 @@ class HtmlReport {
                                                         "Description (Echotag)",
                                                         "Messages", "Dupes"});
     const std::span<const AreaRow> rows = numbers_.Section(passthru_section);
-    for (const AreaRow& row : rows) {
-      const ListedArea& area = context_.stats.areas[row.area];
-      const std::string_view echotag = area.EchoTag();
-      WebRow line(out_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
-      line.Raw("<tr><td>");
-      if (row.passthru_class) {
-        line.Raw("N/A");
-      } else {
-        line.Number(area.area_number);
-      }
-      line.Raw("</td><td>")
-          .Html(std::string_view(&area.group, 1))
-          .Raw("</td><th scope=\"row\">")
-          .Html(echotag)
-          .Raw("</th><td>")
-          .Number(row.messages)
-          .Raw("</td><td>")
-          .Number(row.dupes)
-          .Raw("</td>");
-      if (long_) {
-        line.Raw("<td>")
-            .PerDay(row.messages_per_day)
-            .Raw("</td><td>")
-            .PerDay(row.dupes_per_day)
-            .Raw("</td>");
-      }
-      line.Raw("</tr>\n").End();
-    }
     if (rows.empty()) {
-      NoRows(columns, "No areas listed.");
+      NoRows(long_ ? 7 : 5, "No areas listed.");
     }
-    page_.Raw("</tbody>\n</table>\n</div>\n");
+    for (std::size_t i = begin - from; i < end - from && i < rows.size(); ++i) {
+      WriteAreaRow(rows[i]);
+    }
+    TableEnd();
+  }
+
+  void WriteAreaRow(const AreaRow& row) {
+    const ListedArea& area = context_.stats.areas[row.area];
+    const std::string_view echotag = area.EchoTag();
+    WebRow line(out_, kAreaRowRoom + WebRow::TextRoom(echotag.size()));
+    line.Raw("<tr><td>");
+    if (row.passthru_class) {
+      line.Raw("N/A");
+    } else {
+      line.Number(area.area_number);
+    }
+    line.Raw("</td><td>")
+        .Html(std::string_view(&area.group, 1))
+        .Raw("</td><th scope=\"row\">")
+        .Html(echotag)
+        .Raw("</th><td>")
+        .Count(row.messages)
+        .Raw("</td><td>")
+        .Count(row.dupes)
+        .Raw("</td>");
+    if (long_) {
+      line.Raw("<td>")
+          .PerDayCount(row.messages_per_day)
+          .Raw("</td><td>")
+          .PerDayCount(row.dupes_per_day)
+          .Raw("</td>");
+    }
+    line.Raw("</tr>\n").End();
   }
 
   void WriteGroupTable() {
     TableHead(
-        "groups", numbers_.texts().group_table,
+        "groups", numbers_.texts().group_table, "",
         long_ ? std::initializer_list<std::string_view>{"Group", "Description",
                                                         "Messages", "Dupes",
                                                         "Msgs/Day", "Dupes/Day"}
@@ -295,52 +308,89 @@ class HtmlReport {
           .Html(std::string_view(&group.letter, 1))
           .Raw("</td><th scope=\"row\">")
           .Html(group.name)
-          .Raw("</th>");
-      NumberCell(group.messages);
-      NumberCell(group.dupes);
+          .Raw("</th><td>")
+          .Count(group.messages)
+          .Raw("</td><td>")
+          .Count(group.dupes)
+          .Raw("</td>");
       if (long_) {
-        PerDayCell(group.messages_per_day);
-        PerDayCell(group.dupes_per_day);
+        page_.Raw("<td>")
+            .PerDayCount(group.messages_per_day)
+            .Raw("</td><td>")
+            .PerDayCount(group.dupes_per_day)
+            .Raw("</td>");
       }
       page_.Raw("</tr>\n");
     }
     if (numbers_.Groups().empty()) {
       NoRows(long_ ? 6 : 4, "No group has mail.");
     }
-    page_.Raw("</tbody>\n</table>\n</div>\n");
+    TableEnd();
   }
 
   void WriteTotals() {
     const PeriodDates& dates = numbers_.dates();
-    page_.Raw("<div class=\"scroll\">\n<table class=\"totals\">\n<caption>")
+    page_.Raw("<table class=\"totals\">\n<caption>")
         .Raw(TotalsHeading(long_))
         .Html(FormatDate("www nnn dd, yyyy", dates.start))
         .Raw("</caption>\n<tbody>\n");
     for (const TotalsLine& line : TotalsLines(
              numbers_.totals(), long_, dates.day_count, config_.no_passthru)) {
-      page_.Raw("<tr><td>")
-          .Raw(TotalsNumberText(line))
-          .Raw("</td><th scope=\"row\">")
+      page_.Raw("<tr><td>");
+      if (line.average) {
+        page_.PerDayCount(line.per_day);
+      } else {
+        page_.Count(line.true_count);
+      }
+      page_.Raw("</td><th scope=\"row\">")
           .Raw(line.label.substr(1))
           .Raw("</th></tr>\n");
     }
-    page_.Raw("</tbody>\n</table>\n</div>\n");
+    TableEnd();
   }
 
   ReportSink& out_;
   WebWriter page_;
+  const ReportJob& job_;
   const ReportContext& context_;
   const ReportConfig& config_;
-  Clock& clock_;
   const PeriodNumbers& numbers_;
   const bool long_;
+  int pages_ = 1;
 };
 
 }  // namespace
 
+PageSlice SliceOfPage(const ListedCounts& counts, bool long_period,
+                      bool no_passthru, int html_rows, int page) {
+  const Sequence sequence = SequenceOf(counts);
+  const auto rows = static_cast<std::size_t>(std::max(html_rows, 1));
+  // The first page holds the totals and the group table too.
+  const std::size_t summary = TotalsLineCount(long_period, no_passthru) +
+                              std::max<std::size_t>(counts.groups, 1);
+  const std::size_t first = rows > summary ? rows - summary : 1;
+  const std::size_t after_first =
+      sequence.size() > first ? sequence.size() - first : 0;
+  PageSlice slice;
+  slice.pages = 1 + static_cast<int>((after_first + rows - 1) / rows);
+  const auto index = static_cast<std::size_t>(std::clamp(page, 1, slice.pages));
+  slice.begin = index == 1 ? 0 : first + (index - 2) * rows;
+  slice.end =
+      std::min(sequence.size(), index == 1 ? first : slice.begin + rows);
+  return slice;
+}
+
+int HtmlReportPages(const ReportJob& job, const ReportContext& context) {
+  const ReportConfig& config = context.config;
+  return SliceOfPage(CountListed(job.period, context.stats, config),
+                     IsLongPeriod(job.period), config.no_passthru,
+                     config.html_rows, 1)
+      .pages;
+}
+
 void WriteHtmlReport(const ReportJob& job, const ReportContext& context,
                      ReportSink& out) {
-  HtmlReport(out, job.period, context).Write();
+  HtmlReport(out, job, context).Write();
 }
 
 }  // namespace torv

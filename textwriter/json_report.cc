@@ -11,11 +11,18 @@
 namespace torv {
 namespace {
 
-// "1992-12-15".
+// "\"1992-12-15\"", or null for a day that is no date of the calendar
+// (NoDate, or a damaged start date before 1600 or after 9999).
 std::string IsoDate(DayNumber day) {
+  if (day < 0) {
+    return "null";
+  }
   const CalendarDate date = DayNumberToDate(day);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
+  if (date.year > 9999) {
+    return "null";
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year, date.month,
                 date.day);
   return text;
 }
@@ -47,11 +54,11 @@ class JsonReport {
     out_.Raw(",\"period\":\"").Raw(job_.JsonName());
     // The short periods are a single day: the day their block started.
     const DayNumber last = long_ ? dates.today : dates.start;
-    out_.Raw("\",\"first_date\":\"")
+    out_.Raw("\",\"first_date\":")
         .Raw(IsoDate(dates.start))
-        .Raw("\",\"last_date\":\"")
+        .Raw(",\"last_date\":")
         .Raw(IsoDate(last))
-        .Raw("\",\"days\":")
+        .Raw(",\"days\":")
         .Number(long_ ? dates.day_count : 1)
         .Raw(",\"written\":\"")
         .Raw(Written())
@@ -142,7 +149,7 @@ class JsonReport {
       if (line.average) {
         out_.PerDay(line.per_day);
       } else {
-        out_.Number(line.count);
+        out_.Number(line.true_count);
       }
     }
   }

@@ -31,6 +31,46 @@ std::vector<GroupRow> ListedGroups(const GroupTotals& totals,
   return groups;
 }
 
+namespace {
+
+// Whether a section of the period's listing lists the area: the passthru
+// section the passthru areas, the first section the others (every area
+// with ONE_REPORT); only selectable areas, and in the short periods only
+// those with messages.
+bool Listed(const ListedArea& area, std::size_t period, bool long_period,
+            bool passthru_section, const ReportConfig& config) {
+  const bool in_section = passthru_section
+                              ? area.passthru == 1
+                              : area.passthru == 0 || config.one_report;
+  return in_section && area.selectable &&
+         (long_period || area.messages[period] > 0);
+}
+
+bool HasPassthruSection(const ReportConfig& config) {
+  return !config.no_passthru && !config.one_report;
+}
+
+}  // namespace
+
+ListedCounts CountListed(ReportPeriod period, const Statistics& stats,
+                         const ReportConfig& config) {
+  const auto p = static_cast<std::size_t>(period);
+  const bool long_period = IsLongPeriod(period);
+  ListedCounts counts;
+  counts.has_passthru_section = HasPassthruSection(config);
+  for (const ListedArea& area : stats.areas) {
+    counts.first_section += Listed(area, p, long_period, false, config);
+    counts.passthru_section += counts.has_passthru_section &&
+                               Listed(area, p, long_period, true, config);
+  }
+  for (int g = 0; g < kGroupCount; ++g) {
+    const auto index = static_cast<std::size_t>(g);
+    counts.groups +=
+        config.group_flags[index] && stats.group_totals[index][p].messages > 0;
+  }
+  return counts;
+}
+
 PeriodDates DatesOf(ReportPeriod period, const Statistics& stats,
                     Clock& clock) {
   const DayNumber today = Today(clock);
@@ -44,7 +84,7 @@ void PeriodNumbers::Make(ReportPeriod period, const Statistics& stats,
   period_ = period;
   texts_ = &TextsOf(period);
   dates_ = DatesOf(period, stats, clock);
-  has_passthru_section_ = !config.no_passthru && !config.one_report;
+  has_passthru_section_ = HasPassthruSection(config);
   rows_.clear();
   totals_ = ReportTotals{};
 
@@ -54,11 +94,7 @@ void PeriodNumbers::Make(ReportPeriod period, const Statistics& stats,
   const auto add_section = [&](bool passthru_section) {
     for (std::size_t i = 0; i < stats.areas.size(); ++i) {
       const ListedArea& area = stats.areas[i];
-      const bool in_section = passthru_section
-                                  ? area.passthru == 1
-                                  : area.passthru == 0 || config.one_report;
-      if (!in_section || !area.selectable ||
-          (!long_period && area.messages[p] <= 0)) {
+      if (!Listed(area, p, long_period, passthru_section, config)) {
         continue;
       }
       AreaRow& row = rows_.emplace_back();

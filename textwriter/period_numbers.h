@@ -64,6 +64,17 @@ std::vector<GroupRow> ListedGroups(const GroupTotals& totals,
                                    const GroupNames& names, ReportPeriod period,
                                    std::int32_t day_count);
 
+// How many rows a period's listing and group table hold, counted without
+// making the numbers.
+struct ListedCounts {
+  std::size_t first_section = 0;
+  std::size_t passthru_section = 0;
+  bool has_passthru_section = false;
+  std::size_t groups = 0;
+};
+ListedCounts CountListed(ReportPeriod period, const Statistics& stats,
+                         const ReportConfig& config);
+
 class PeriodNumbers {
  public:
   // Makes the numbers of the period.
@@ -88,6 +99,10 @@ class PeriodNumbers {
   // What the rows count up to, as the bulletins count it.
   const ReportTotals& totals() const { return totals_; }
   std::span<const GroupRow> Groups() const { return groups_; }
+  ListedCounts Counts() const {
+    return {passthru_start_, rows_.size() - passthru_start_,
+            has_passthru_section_, groups_.size()};
+  }
 
  private:
   ReportPeriod period_ = kPeriodTotal;

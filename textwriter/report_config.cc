@@ -29,6 +29,8 @@ void SetGroupFlags(std::string_view value,
   }
 }
 
+constexpr int kMaxHtmlRows = 10'000'000;
+
 // Room for a file name of every kind in every period (index 0 unused).
 constexpr std::size_t kSlotsPerKind = kPeriodCount + 1;
 
@@ -94,6 +96,12 @@ void ReportKeys::Apply(const ConfigLine& line) {
     config_->press_enter_colour = TextToInteger(word2).value;
   } else if (keyword == "PRESS_ENTER_HILIGHT_COLOR") {
     config_->press_enter_hilight_colour = TextToInteger(word2).value;
+  } else if (keyword == "HTML_ROWS") {
+    if (const std::optional<int> rows = ConfigCount(word2, kMaxHtmlRows)) {
+      config_->html_rows = std::max(*rows, ReportConfig::kMinHtmlRows);
+    }
+  } else if (keyword == "WEB_GZIP") {
+    config_->web_gzip = UpperCaseText(word2) == "YES";
   } else if (const std::optional<ReportJob> job = JobOfKey(keyword)) {
     config_->report_files.Set(*job, CapText(word2, kName));
   }

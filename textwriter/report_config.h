@@ -68,6 +68,14 @@ struct ReportConfig {
   std::string press_enter_prompt;
   std::uint16_t press_enter_colour = 15;
   std::uint16_t press_enter_hilight_colour = 12;
+  // HTML_ROWS: the most table rows a web page holds; the further area rows
+  // go on continuation pages. At least kMinHtmlRows, so that the first page
+  // holds the totals and the groups and some areas.
+  static constexpr int kDefaultHtmlRows = 1000;
+  static constexpr int kMinHtmlRows = 50;
+  int html_rows = kDefaultHtmlRows;
+  // WEB_GZIP YES: a gzip copy beside each page and JSON document.
+  bool web_gzip = false;
 };
 
 // Reads the report writer's keys into a ReportConfig.

@@ -13,6 +13,7 @@
 #include "textwriter/database.h"
 #include "textwriter/period_numbers.h"
 #include "textwriter/report_config.h"
+#include "textwriter/web_links.h"
 
 namespace torv {
 
@@ -23,6 +24,9 @@ struct ReportContext {
   std::string_view program_title;  // centred in the bulletins' banner line
   Clock& clock;
   PeriodNumbersCache& numbers;
+  // Where the run's web pages and documents lie, for the links between
+  // them.
+  const WebLinks& links;
 
   // The numbers of the period, made the first time they are asked for.
   const PeriodNumbers& NumbersOf(ReportPeriod period) const {

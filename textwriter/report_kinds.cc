@@ -21,10 +21,11 @@ constexpr ReportKind kKinds[] = {
     {"_AVATAR_FILE", "Avatar", "", true, 1, &WriteAvatarBulletin},
     {"_ASCII_FILE", "ASCII", "", true, 1, &WriteAsciiBulletin},
     {"_UTF8_FILE", "UTF-8 Ansi", "", true, 2, &WriteUtf8Bulletin},
-    {"_HTML_FILE", "HTML", "", true, 2, &WriteHtmlReport},
-    {"_JSON_FILE", "JSON", "", true, 2, &WriteJsonReport},
+    {"_HTML_FILE", "HTML", "", true, 2, &WriteHtmlReport, true,
+     &HtmlReportPages},
+    {"_JSON_FILE", "JSON", "", true, 2, &WriteJsonReport, true},
     {"HTML_INDEX_FILE", "Creating HTML Index ", "index", false, 3,
-     &WriteHtmlIndex},
+     &WriteHtmlIndex, true},
 };
 
 std::vector<ReportJob> MakeRunOrder() {

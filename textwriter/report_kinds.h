@@ -29,6 +29,9 @@ class ReportSink;
 struct ReportJob {
   const ReportKind* kind = nullptr;
   ReportPeriod period = kPeriodTotal;  // unused by a kind without periods
+  // Which of the report's files: 1 for the report itself, 2 on for its
+  // continuation pages.
+  int part = 1;
 
   // The line that announces it, without the file name: "Creating Total
   // Ansi Report ", "Creating HTML Index ".
@@ -44,6 +47,9 @@ struct ReportJob {
 // Makes the bytes of a report.
 using ReportWriter = void (*)(const ReportJob& job,
                               const ReportContext& context, ReportSink& out);
+// How many files a report takes (its first page and its continuation
+// pages); none: one.
+using ReportParts = int (*)(const ReportJob& job, const ReportContext& context);
 
 struct ReportKind {
   // With periods: what follows the period's key ("_ANSI_FILE"); without:
@@ -61,6 +67,10 @@ struct ReportKind {
   // period's reports in the order of the table, then the kinds without.
   int stage;
   ReportWriter write;
+  // A page or document of the web: linked from the pages, and copied with
+  // gzip beside itself when WEB_GZIP asks for it.
+  bool web_file = false;
+  ReportParts parts = nullptr;
 };
 
 // Every kind, in the order of the table.

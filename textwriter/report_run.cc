@@ -2,6 +2,7 @@
 #include "textwriter/report_run.h"
 
 #include "common/text/cp437.h"
+#include "textwriter/gzip_copy.h"
 #include "textwriter/report_context.h"
 
 namespace torv {
@@ -28,6 +29,11 @@ std::vector<ReportJob> PlanReports(const ReportConfig& config) {
   return plan;
 }
 
+std::string ReportFileName(const ReportJob& job, const ReportConfig& config) {
+  const std::string& name = config.report_files.Get(job);
+  return job.part == 1 ? name : ContinuationName(name, job.part);
+}
+
 void AnnounceReport(const ReportJob& job, const ReportConfig& config,
                     const StopContext& stop) {
   const std::string announcement =
@@ -36,11 +42,9 @@ void AnnounceReport(const ReportJob& job, const ReportConfig& config,
   stop.log.LogLine(announcement);
 }
 
-std::unique_ptr<Replacement> CreateReportFile(const ReportJob& job,
-                                              const ReportConfig& config,
+std::unique_ptr<Replacement> CreateReportFile(const std::string& name,
                                               FileSystem& files,
                                               const StopContext& stop) {
-  const std::string& name = config.report_files.Get(job);
   auto file = std::make_unique<Replacement>(files, name, ScratchLeaf(name));
   const Status created = file->Create();
   if (!created.ok()) {
@@ -58,15 +62,36 @@ void PutInPlace(Replacement& file, Signals& signals) {
 
 ReportRun::ReportRun(const ReportConfig& config, const GroupNames& group_names,
                      std::string_view program_title, Clock& clock,
+                     FileSystem& files,
                      std::optional<std::vector<ReportJob>> plan)
     : config_(config),
       group_names_(group_names),
       program_title_(program_title),
       clock_(clock),
       plan_(plan ? std::move(*plan) : PlanReports(config)),
+      links_(config, files),
       numbers_(ReportWorkers() + 1) {}
 
 void ReportRun::Start(const Statistics& stats) {
+  // The number of a report's files is worked out here, on the run's
+  // thread, before anything is made.
+  const ReportContext planning{stats,          config_, group_names_,
+                               program_title_, clock_,  numbers_.back(),
+                               links_};
+  std::vector<ReportJob> jobs;
+  for (const ReportJob& job : plan_) {
+    const int parts =
+        job.kind->parts != nullptr ? job.kind->parts(job, planning) : 1;
+    for (int part = 1; part <= parts; ++part) {
+      jobs.push_back({job.kind, job.period, part});
+      parts_.push_back(parts);
+      if (part > 1) {
+        links_.AddPart(job, part);
+      }
+    }
+  }
+  plan_ = std::move(jobs);
+
   // What is made ahead of the report being written takes 2 MiB at most.
   constexpr std::size_t kBytesAhead = std::size_t{2} << 20;
   pipeline_.emplace(
@@ -74,7 +99,8 @@ void ReportRun::Start(const Statistics& stats) {
       [this, &stats](std::size_t report, unsigned maker, ReportSink& sink) {
         const ReportJob& job = plan_[report];
         const ReportContext context{stats,          config_, group_names_,
-                                    program_title_, clock_,  numbers_[maker]};
+                                    program_title_, clock_,  numbers_[maker],
+                                    links_};
         job.kind->write(job, context, sink);
       },
       static_cast<unsigned>(numbers_.size() - 1), kBytesAhead);
@@ -84,12 +110,57 @@ void ReportRun::Write(Platform& platform, const StopContext& stop) {
   for (std::size_t i = 0; i < plan_.size(); ++i) {
     const ReportJob& job = plan_[i];
     StopIfSignalled(platform.signals);
-    AnnounceReport(job, config_, stop);
+    // A report is announced once, whatever the number of its pages.
+    if (job.part == 1) {
+      AnnounceReport(job, config_, stop);
+    }
+    const std::string name = ReportFileName(job, config_);
     std::unique_ptr<Replacement> file =
-        CreateReportFile(job, config_, platform.files, stop);
-    pipeline_->Take(i,
-                    [&](std::string_view piece) { file->WriteThrough(piece); });
+        CreateReportFile(name, platform.files, stop);
+    std::unique_ptr<GzipCopy> copy;
+    if (config_.web_gzip && job.kind->web_file) {
+      copy = std::make_unique<GzipCopy>(platform.files, name);
+      const Status created = copy->Create();
+      if (!created.ok()) {
+        StopRun(stop, "Error Writing " + copy->target(), kReportDown,
+                created.code());
+      }
+    }
+    pipeline_->Take(i, [&](std::string_view piece) {
+      file->WriteThrough(piece);
+      if (copy) {
+        copy->Write(piece);
+      }
+    });
     PutInPlace(*file, platform.signals);
+    if (copy) {
+      copy->Commit();
+    }
+    if (job.part == parts_[i]) {
+      RemoveStalePages(job, platform.files);
+    }
+  }
+}
+
+void ReportRun::RemoveStalePages(const ReportJob& job, FileSystem& files) {
+  if (job.kind->parts == nullptr) {
+    return;
+  }
+  // The continuation pages an earlier run left beyond this run's last.
+  const std::string& name = config_.report_files.Get(job);
+  for (int part = job.part + 1;; ++part) {
+    const std::string stale = ContinuationName(name, part);
+    const bool page = files.FileExists(stale);
+    const bool copy = files.FileExists(stale + ".gz");
+    if (!page && !copy) {
+      return;
+    }
+    if (page) {
+      Check(files.Delete(stale));
+    }
+    if (copy) {
+      Check(files.Delete(stale + ".gz"));
+    }
   }
 }
 

@@ -21,11 +21,15 @@
 #include "textwriter/report_config.h"
 #include "textwriter/report_kinds.h"
 #include "textwriter/report_pipeline.h"
+#include "textwriter/web_links.h"
 
 namespace torv {
 
 // The reports the configuration names a file for, in the run's order.
 std::vector<ReportJob> PlanReports(const ReportConfig& config);
+
+// The file of the job: the configured one, or its continuation page.
+std::string ReportFileName(const ReportJob& job, const ReportConfig& config);
 
 // Announces the report on the console and in the log.
 void AnnounceReport(const ReportJob& job, const ReportConfig& config,
@@ -35,8 +39,7 @@ void AnnounceReport(const ReportJob& job, const ReportConfig& config,
 // be created (a missing folder, a read-only report, a folder in its place,
 // a name the host refuses) ends the run with "■ Error Writing" and the
 // stop sequence.
-std::unique_ptr<Replacement> CreateReportFile(const ReportJob& job,
-                                              const ReportConfig& config,
+std::unique_ptr<Replacement> CreateReportFile(const std::string& name,
                                               FileSystem& files,
                                               const StopContext& stop);
 
@@ -47,24 +50,34 @@ void PutInPlace(Replacement& file, Signals& signals);
 class ReportRun {
  public:
   // The reports of `plan`, or those the configuration names (PlanReports).
+  // The names of the web files are resolved in `files` here, for the links
+  // between them.
   ReportRun(const ReportConfig& config, const GroupNames& group_names,
-            std::string_view program_title, Clock& clock,
+            std::string_view program_title, Clock& clock, FileSystem& files,
             std::optional<std::vector<ReportJob>> plan = std::nullopt);
 
   // Starts making the reports of the statistics, whose areas are marked
   // (MarkSelectableAreas) and which must stay as they are until the run is
-  // over.
+  // over. A report of several files (a page and its continuation pages)
+  // becomes a job for each.
   void Start(const Statistics& stats);
 
   // Writes the reports into their files, in order.
   void Write(Platform& platform, const StopContext& stop);
 
  private:
+  // Deletes the continuation pages (and their copies) beyond the last one
+  // of the job, left by a run of more pages.
+  void RemoveStalePages(const ReportJob& job, FileSystem& files);
+
   const ReportConfig& config_;
   const GroupNames& group_names_;
   const std::string_view program_title_;
   Clock& clock_;
-  const std::vector<ReportJob> plan_;
+  std::vector<ReportJob> plan_;
+  // For each job of the plan, how many files its report takes.
+  std::vector<int> parts_;
+  WebLinks links_;
   // The numbers of the period in hand, one for each thread that makes
   // reports.
   std::vector<PeriodNumbersCache> numbers_;

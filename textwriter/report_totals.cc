@@ -30,21 +30,24 @@ void WriteNumberLine(ReportFile& file, const TotalsLine& line) {
       .End();
 }
 
-// A number of the block, its label and its key.
+// A number of the block, its label and its key, and for an area count the
+// count without its wrap.
 struct Line {
   std::int32_t number;
   std::string_view label;
   std::string_view key;
+  std::int64_t true_count = number;
 };
 
 // The nine count lines of the full blocks, the same in both.
 void AddAllCounts(const ReportTotals& t, std::vector<TotalsLine>* lines) {
   const Line kLines[] = {
-      {t.areas_with_mail, " total areas with mail.", "areas_with_mail"},
+      {t.areas_with_mail, " total areas with mail.", "areas_with_mail",
+       t.true_areas_with_mail},
       {t.passthru_areas_with_mail, " passthru areas with mail.",
-       "passthru_areas_with_mail"},
+       "passthru_areas_with_mail", t.true_passthru_areas_with_mail},
       {t.non_passthru_areas_with_mail, " non-passthru areas with mail.",
-       "non_passthru_areas_with_mail"},
+       "non_passthru_areas_with_mail", t.true_non_passthru_areas_with_mail},
       {t.messages_total, " total messages processed.", "messages"},
       {t.passthru_messages, " messages processed in passthru areas.",
        "passthru_messages"},
@@ -57,7 +60,8 @@ void AddAllCounts(const ReportTotals& t, std::vector<TotalsLine>* lines) {
        "non_passthru_dupes"},
   };
   for (const Line& line : kLines) {
-    lines->push_back({line.key, line.label, false, line.number, {}, false});
+    lines->push_back(
+        {line.key, line.label, false, line.number, line.true_count, {}, false});
   }
 }
 
@@ -66,14 +70,17 @@ void AddAllCounts(const ReportTotals& t, std::vector<TotalsLine>* lines) {
 void ReportTotals::CountRow(bool passthru_class, std::int32_t messages,
                             std::int32_t dupes) {
   areas_with_mail = WrapIncrement(areas_with_mail);
+  ++true_areas_with_mail;
   messages_total = WrapAdd(messages_total, messages);
   dupes_total = WrapAdd(dupes_total, dupes);
   if (passthru_class) {
     passthru_areas_with_mail = WrapIncrement(passthru_areas_with_mail);
+    ++true_passthru_areas_with_mail;
     passthru_messages = WrapAdd(passthru_messages, messages);
     passthru_dupes = WrapAdd(passthru_dupes, dupes);
   } else {
     non_passthru_areas_with_mail = WrapIncrement(non_passthru_areas_with_mail);
+    ++true_non_passthru_areas_with_mail;
     non_passthru_messages = WrapAdd(non_passthru_messages, messages);
     non_passthru_dupes = WrapAdd(non_passthru_dupes, dupes);
   }
@@ -96,6 +103,13 @@ PerDayValue PerDayOf(std::int32_t sum, std::int32_t day_count) {
                      RoundReal(exact, kDecimals).value_or(RoundedReal{})};
 }
 
+std::size_t TotalsLineCount(bool long_period, bool no_passthru) {
+  if (no_passthru) {
+    return long_period ? 5 : 3;
+  }
+  return long_period ? 15 : 9;
+}
+
 std::string TotalsNumberText(const TotalsLine& line) {
   if (!line.average) {
     return LongToText(line.count);
@@ -109,21 +123,24 @@ std::vector<TotalsLine> TotalsLines(const ReportTotals& totals,
                                     bool no_passthru) {
   const ReportTotals& t = totals;
   std::vector<TotalsLine> lines;
-  auto count = [&](std::int32_t n, std::string_view label, std::string_view key,
+  auto count = [&](std::int32_t n, std::int64_t true_count,
+                   std::string_view label, std::string_view key,
                    bool left = false) {
-    lines.push_back({key, label, false, n, {}, left});
+    lines.push_back({key, label, false, n, true_count, {}, left});
   };
   auto average = [&](std::int32_t sum, std::string_view label,
                      std::string_view key) {
-    lines.push_back({key, label, true, 0, PerDayOf(sum, day_count), false});
+    lines.push_back({key, label, true, 0, 0, PerDayOf(sum, day_count), false});
   };
   if (no_passthru) {
     // The first number of the short block of the long periods stands left
     // in its field.
-    count(t.non_passthru_areas_with_mail, " total areas with mail.",
-          "areas_with_mail", long_period);
-    count(t.non_passthru_messages, " total messages processed.", "messages");
-    count(t.non_passthru_dupes, " dupes received total.", "dupes");
+    count(t.non_passthru_areas_with_mail, t.true_non_passthru_areas_with_mail,
+          " total areas with mail.", "areas_with_mail", long_period);
+    count(t.non_passthru_messages, t.non_passthru_messages,
+          " total messages processed.", "messages");
+    count(t.non_passthru_dupes, t.non_passthru_dupes, " dupes received total.",
+          "dupes");
     if (long_period) {
       average(t.non_passthru_messages,
               " total average messages processed per day.", "messages_per_day");

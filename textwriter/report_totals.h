@@ -26,6 +26,11 @@ struct ReportTotals {
   std::int32_t dupes_total = 0;
   std::int32_t passthru_dupes = 0;
   std::int32_t non_passthru_dupes = 0;
+  // The three area counts without the 16-bit wrap, for the pages and the
+  // documents.
+  std::int64_t true_areas_with_mail = 0;
+  std::int64_t true_passthru_areas_with_mail = 0;
+  std::int64_t true_non_passthru_areas_with_mail = 0;
 
   // Counts one area row of the passthru class or of the other class.
   void CountRow(bool passthru_class, std::int32_t messages, std::int32_t dupes);
@@ -59,11 +64,15 @@ inline char* PutPerDay(char* at, const PerDayValue& value, int width) {
 struct TotalsLine {
   std::string_view key;
   std::string_view label;
-  bool average = false;  // a per-day value: per_day; else count
-  std::int32_t count = 0;
+  bool average = false;         // a per-day value: per_day; else count
+  std::int32_t count = 0;       // as the bulletins print it
+  std::int64_t true_count = 0;  // the pages' and documents' count
   PerDayValue per_day;
   bool left = false;
 };
+
+// How many lines TotalsLines gives.
+std::size_t TotalsLineCount(bool long_period, bool no_passthru);
 
 // The number of the line as the bulletins print it: the count, or the
 // average with two decimals.

@@ -70,7 +70,8 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
 
   // The statistics outlive the reports, whose workers read them.
   Statistics stats;
-  ReportRun reports(report_config, group_names, identity.title, platform.clock);
+  ReportRun reports(report_config, group_names, identity.title, platform.clock,
+                    platform.files);
   UpdateDatabase(
       platform, stop,
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},

@@ -178,6 +178,34 @@ char* PutReal(char* at, double x, int width, int decimals) {
                     static_cast<int>(ClampWidth(width)));
 }
 
+char* PutGrouped(char* at, std::uint64_t magnitude, bool negative,
+                 int decimals) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  std::uint64_t value = magnitude;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 || end - p <= decimals);
+  if (negative) {
+    *at++ = '-';
+  }
+  // The integer digits, a comma before each group of three but the first.
+  const auto integer = static_cast<int>(end - p) - decimals;
+  for (int i = 0; i < integer; ++i) {
+    if (i > 0 && (integer - i) % 3 == 0) {
+      *at++ = ',';
+    }
+    *at++ = *p++;
+  }
+  if (decimals > 0) {
+    *at++ = '.';
+    at = PutText(at, std::string_view(p, static_cast<std::size_t>(decimals)));
+  }
+  return at;
+}
+
 void AppendLong(std::string& out, std::int32_t n) {
   char digits[16];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);

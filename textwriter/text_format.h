@@ -145,6 +145,13 @@ inline char* PutRounded(char* at, RoundedReal rounded, int decimals,
                           decimals, rounded.negative, width);
 }
 
+// The magnitude with "," between each group of three digits ("1,234,567"),
+// "-" in front when negative, then, when decimals > 0, a "." and the last
+// `decimals` digits of the magnitude as decimals: the numbers of the web
+// pages. At most 32 bytes.
+char* PutGrouped(char* at, std::uint64_t magnitude, bool negative,
+                 int decimals = 0);
+
 // The same, appended to out: out += LongToText(n) and so on.
 void AppendLong(std::string& out, std::int32_t n);
 void AppendPadLeft(std::string& out, std::string_view s, int width);

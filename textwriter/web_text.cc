@@ -139,6 +139,43 @@ WebRow& WebRow::Number(std::int32_t n) {
   return *this;
 }
 
+namespace {
+
+char* PutCount(char* at, std::int64_t n) {
+  const std::uint64_t magnitude =
+      n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  return PutGrouped(at, magnitude, n < 0);
+}
+
+char* PutPerDayCount(char* at, const PerDayValue& per_day) {
+  return PutGrouped(at, per_day.rounded.digits, per_day.rounded.negative, 2);
+}
+
+}  // namespace
+
+WebRow& WebRow::Count(std::int64_t n) {
+  at_ = PutCount(at_, n);
+  return *this;
+}
+
+WebRow& WebRow::PerDayCount(const PerDayValue& per_day) {
+  at_ = PutPerDayCount(at_, per_day);
+  return *this;
+}
+
+WebWriter& WebWriter::Count(std::int64_t n) {
+  char* const start = out_.Room(WebRow::kNumberRoom);
+  out_.Advance(static_cast<std::size_t>(PutCount(start, n) - start));
+  return *this;
+}
+
+WebWriter& WebWriter::PerDayCount(const PerDayValue& per_day) {
+  char* const start = out_.Room(WebRow::kNumberRoom);
+  out_.Advance(
+      static_cast<std::size_t>(PutPerDayCount(start, per_day) - start));
+  return *this;
+}
+
 WebRow& WebRow::PerDay(const PerDayValue& per_day) {
   at_ = PutPerDay(at_, per_day, 0);
   return *this;

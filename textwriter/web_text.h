@@ -38,9 +38,14 @@ class WebWriter {
   WebWriter& Html(std::string_view cp437);
   // Code page 437 text as a JSON string, quotes included.
   WebWriter& Json(std::string_view cp437);
+  // Plain digits, for the documents and the markup.
   WebWriter& Number(std::int64_t n);
+  // A number for people to read: its thousands separated ("270,000").
+  WebWriter& Count(std::int64_t n);
   // A per-day value as the bulletins print it: two decimals, no padding.
   WebWriter& PerDay(const PerDayValue& per_day);
+  // The same with its thousands separated.
+  WebWriter& PerDayCount(const PerDayValue& per_day);
 
  private:
   ByteSink& out_;
@@ -53,7 +58,7 @@ class WebRow {
  public:
   // The most bytes a text of n code page 437 bytes may take, and a number.
   static constexpr std::size_t TextRoom(std::size_t n) { return 7 * n + 2; }
-  static constexpr std::size_t kNumberRoom = 20;
+  static constexpr std::size_t kNumberRoom = 32;
 
   WebRow(ByteSink& out, std::size_t most)
       : out_(out), start_(out.Room(most)), at_(start_) {}
@@ -65,8 +70,10 @@ class WebRow {
   WebRow& Html(std::string_view cp437);
   WebRow& Json(std::string_view cp437);
   WebRow& Number(std::int32_t n);
-  // A per-day value, as WebWriter::PerDay.
+  WebRow& Count(std::int64_t n);
+  // Per-day values, as WebWriter::PerDay and PerDayCount.
   WebRow& PerDay(const PerDayValue& per_day);
+  WebRow& PerDayCount(const PerDayValue& per_day);
   // Hands what was written to the sink.
   void End() { out_.Advance(static_cast<std::size_t>(at_ - start_)); }
 

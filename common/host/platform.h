@@ -124,6 +124,10 @@ class FileSystem {
   // history file so). A name the host cannot hold gives kDosOtherFailure.
   virtual Status HostPath(const std::string& path, std::string* host) = 0;
 
+  // The folder the run started in, which relative names are relative to,
+  // as an absolute path.
+  virtual std::string WorkingDirectory() = 0;
+
   // Takes an exclusive advisory lock on the file (created when missing,
   // never deleted), without waiting. Held until *lock goes. A lock held by
   // another process gives kDosSharingViolation.
@@ -139,6 +143,8 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  // How far the local time is ahead of UTC, in minutes (behind: negative).
+  int utc_offset_minutes = 0;
 };
 
 class Clock {

@@ -572,6 +572,21 @@ Status PosixFileSystem::HostPath(const std::string& path, std::string* host) {
   return Status::Ok();
 }
 
+std::string PosixFileSystem::WorkingDirectory() {
+  if (!base_dir_.empty() && base_dir_[0] == '/') {
+    return base_dir_;
+  }
+  std::string folder(4096, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) {
+      return "/";
+    }
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::char_traits<char>::length(folder.c_str()));
+  return base_dir_.empty() ? folder : folder + "/" + base_dir_;
+}
+
 Status PosixFileSystem::TryLock(const std::string& path,
                                 std::unique_ptr<FileLock>* lock) {
   if (!IsHostName(path)) {
@@ -658,6 +673,7 @@ LocalDateTime SystemClock::Now() {
   t.hour = local.tm_hour;
   t.minute = local.tm_min;
   t.second = local.tm_sec;
+  t.utc_offset_minutes = static_cast<int>(local.tm_gmtoff / 60);
   return t;
 }
 

@@ -71,6 +71,7 @@ class PosixFileSystem : public FileSystem {
   std::string SiblingPath(const std::string& path,
                           std::string_view leaf) override;
   Status HostPath(const std::string& path, std::string* host) override;
+  std::string WorkingDirectory() override;
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override;
 

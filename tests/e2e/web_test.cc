@@ -395,6 +395,20 @@ Rows TableRows(const std::string& page, const std::string& table_class) {
   return rows;
 }
 
+// The rows with the thousands separators of their numbers taken out, as
+// the bulletins print them.
+Rows WithoutSeparators(Rows rows) {
+  static const std::regex kNumber(R"(-?[0-9]{1,3}(,[0-9]{3})+(\.[0-9]+)?)");
+  for (auto& row : rows) {
+    for (std::string& cell : row) {
+      if (std::regex_match(cell, kNumber)) {
+        std::erase(cell, ',');
+      }
+    }
+  }
+  return rows;
+}
+
 // The text of the page's first element of a kind.
 std::string FirstText(const std::string& page, const std::string& element) {
   const std::regex first("<" + element + "[^>]*>([\\s\\S]*?)</" + element +
@@ -667,9 +681,9 @@ TEST_P(WebTest, PagesInChromiumShowTheBulletinsRowsAsText) {
       continue;
     }
     const Bulletin bulletin = AsciiBulletin(kPeriods[i]);
-    EXPECT_EQ(TableRows(dom, "areas"), bulletin.areas);
-    EXPECT_EQ(TableRows(dom, "groups"), bulletin.groups);
-    EXPECT_EQ(TableRows(dom, "totals"), bulletin.totals);
+    EXPECT_EQ(WithoutSeparators(TableRows(dom, "areas")), bulletin.areas);
+    EXPECT_EQ(WithoutSeparators(TableRows(dom, "groups")), bulletin.groups);
+    EXPECT_EQ(WithoutSeparators(TableRows(dom, "totals")), bulletin.totals);
   }
 
   // The index links every period's page and document, relative to its

@@ -63,6 +63,7 @@ class FileSystemWrapper : public FileSystem {
   Status HostPath(const std::string& path, std::string* host) override {
     return target_.HostPath(path, host);
   }
+  std::string WorkingDirectory() override { return target_.WorkingDirectory(); }
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override {
     return target_.TryLock(path, lock);

@@ -46,6 +46,8 @@ class MemoryFileSystem : public FileSystem {
                           std::string_view leaf) override;
   // The name the file is stored under; there is no host file behind it.
   Status HostPath(const std::string& path, std::string* host) override;
+  // Names are relative to the top of the memory, taken as "/".
+  std::string WorkingDirectory() override { return "/"; }
   Status TryLock(const std::string& path,
                  std::unique_ptr<FileLock>* lock) override;
 

@@ -68,7 +68,7 @@ struct ReportHarness {
   // in place.
   void Report(ReportPeriod period, OutputFlavour flavour) {
     const Statistics stats = Stats();
-    ReportRun run(config, group_names, kReportTitle, clock,
+    ReportRun run(config, group_names, kReportTitle, clock, report_files,
                   std::vector<ReportJob>{BulletinJob(period, flavour)});
     run.Start(stats);
     run.Write(platform, stop);

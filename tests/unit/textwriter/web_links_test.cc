@@ -1,6 +1,6 @@
-// The links of the index page: from the index's file to each period file,
-// both named as in the configuration.
-#include "textwriter/html_index.h"
+// The links between the web files of a run, whose names the configuration
+// gives as absolute or relative, and the names of continuation pages.
+#include "textwriter/web_links.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,13 @@ const LinkCase kLinkCases[] = {
     {"/srv/www/index.html", "/srv/www/stats/total.html", "stats/total.html"},
     {"/srv/www/index.html", "/srv/data/total.json", "../data/total.json"},
     {"\\srv\\www\\index.html", "/srv/www/total.html", "total.html"},
-    // One absolute, one relative: the target as it is named.
+    // One absolute, one relative: the relative one lies in the folder the
+    // run started in, /srv/www.
     {"/srv/www/index.html", "pages/total.html", "pages/total.html"},
-    {"index.html", "/srv/www/total.html", "/srv/www/total.html"},
-    {"index.html", "\\srv\\www\\total.html", "/srv/www/total.html"},
+    {"/srv/index.html", "pages/total.html", "www/pages/total.html"},
+    {"index.html", "/srv/www/total.html", "total.html"},
+    {"index.html", "/var/stats/total.html", "../../var/stats/total.html"},
+    {"pages/total.html", "\\srv\\www\\index.html", "../index.html"},
     // Percent-encoded: all but the unreserved characters and "/"; a code
     // page 437 byte as it is, as the name on the disk holds it.
     {"index.html", "my pages/total 1.html", "my%20pages/total%201.html"},
@@ -55,11 +58,27 @@ const LinkCase kLinkCases[] = {
     {"/index.html", "/x:y+z.html", "x%3Ay%2Bz.html"},
 };
 
-TEST(RelativeLinkTest, LinksFromTheIndexFolder) {
+TEST(RelativeLinkTest, LinksFromThePagesFolder) {
   for (const LinkCase& c : kLinkCases) {
-    EXPECT_EQ(RelativeLink(c.from, c.to), c.link)
+    EXPECT_EQ(RelativeLink(c.from, c.to, "/srv/www"), c.link)
         << "from " << c.from << " to " << c.to;
   }
+}
+
+TEST(ContinuationNameTest, NumberGoesBeforeTheExtensionOfTheLeaf) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"total.html", "total-2.html"},
+      {"web/pages/total.html", "web/pages/total-2.html"},
+      {"WWW\\TOTAL.HTM", "WWW\\TOTAL-2.HTM"},
+      {"total", "total-2"},
+      {"web.d/total", "web.d/total-2"},
+      {"web/.total", "web/.total-2"},
+      {"a.b.html", "a.b-2.html"},
+  };
+  for (const auto& [name, continued] : kCases) {
+    EXPECT_EQ(ContinuationName(name, 2), continued) << name;
+  }
+  EXPECT_EQ(ContinuationName("t.html", 66), "t-66.html");
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ const ProgramIdentity& CounterIdentity() {
       "TORVECU 1.10.\3421",
       "TORVCOUNT",
       {"   PACKET          Counts the echomail of this packet file",
-       "   DIRECTORY       Counts the echomail of every *.PKT file in it"},
+       "   BUNDLE          Counts the packets of this ARCmail bundle",
+       "   DIRECTORY       Counts every packet and bundle in it"},
       " TORVECU down.",
   };
   return identity;

@@ -191,6 +191,30 @@ TEST(ApplyConfigLineTest, FlagsIgnoreWhatFollowsThem) {
                defaults.page_pausing || defaults.clear_screen);
 }
 
+// HTML_ROWS takes a count of at least the first page's summary; a word
+// that is no count keeps what was there. WEB_GZIP is on only for YES.
+TEST(ApplyConfigLineTest, WebKeysTakeRowsAndTheGzipChoice) {
+  const struct {
+    std::vector<std::string_view> lines;
+    int rows;
+    bool gzip;
+  } kCases[] = {
+      {{}, 1000, false},
+      {{"HTML_ROWS 2500", "web_gzip yes"}, 2500, true},
+      {{"HTML_ROWS 10", "WEB_GZIP YES please"},
+       ReportConfig::kMinHtmlRows,
+       true},
+      {{"HTML_ROWS 300", "HTML_ROWS many", "WEB_GZIP NO"}, 300, false},
+      {{"HTML_ROWS -5", "WEB_GZIP"}, 1000, false},
+      {{"HTML_ROWS 99999999999"}, 1000, false},
+  };
+  for (const auto& c : kCases) {
+    const ReportConfig config = Apply(c.lines);
+    EXPECT_EQ(config.html_rows, c.rows) << ::testing::PrintToString(c.lines);
+    EXPECT_EQ(config.web_gzip, c.gzip) << ::testing::PrintToString(c.lines);
+  }
+}
+
 TEST(ApplyConfigLineTest, ColoursTakeTheConversionResultEvenOnFailure) {
   const ReportConfig defaults;
   EXPECT_EQ(defaults.press_enter_colour, 15);

@@ -95,6 +95,22 @@ std::size_t BodyRowCount(const std::string& page) {
   return rows;
 }
 
+// The document follows the schema (formats checked), when Python's
+// jsonschema is there.
+void ExpectValidDocument(const std::string& file) {
+  if (!MissingTools({}, true).empty()) {
+    return;
+  }
+  const Output valid = Capture(
+      PythonWithJsonSchema() +
+      " -c 'import json,sys; from jsonschema import Draft202012Validator,"
+      " FormatChecker; Draft202012Validator(json.load(open(sys.argv[1])),"
+      " format_checker=FormatChecker()).validate(json.load(open(sys.argv[2]"
+      ")))' " +
+      Quote(TORV_REPORT_SCHEMA) + " " + Quote(file) + " 2>&1");
+  EXPECT_EQ(valid.status, 0) << file << ": " << valid.text;
+}
+
 // What a phone shows wrong of a page 375 CSS pixels wide: the page wider
 // than the screen, a row's last cell past the screen's right edge, a text
 // of the chart under 11 pixels. The first line counts the cells looked at.
@@ -228,16 +244,7 @@ TEST_F(BigBoardTest, ContinuationPagesHoldTheWholeListingWithTrueCounts) {
   EXPECT_NE(json.find("\"passthru_areas_with_mail\":" +
                       std::to_string(kPassthruAreas) + ","),
             std::string::npos);
-  if (MissingTools({}, true).empty()) {
-    const Output valid = Capture(
-        PythonWithJsonSchema() +
-        " -c 'import json,sys; from jsonschema import Draft202012Validator;"
-        " Draft202012Validator(json.load(open(sys.argv[1]))).validate("
-        "json.load(open(sys.argv[2])))' " +
-        Quote(TORV_REPORT_SCHEMA) + " " + Quote(dir_.File("data/total.json")) +
-        " 2>&1");
-    EXPECT_EQ(valid.status, 0) << valid.text;
-  }
+  ExpectValidDocument(dir_.File("data/total.json"));
 
   // Links: relative, and to a file that is there.
   std::vector<std::string> web_files = pages;
@@ -326,17 +333,7 @@ TEST(WebDateTest, DateThatIsNoneIsNull) {
   EXPECT_NE(json.find("\"first_date\":null,\"last_date\":\"1992-12-15\""),
             std::string::npos)
       << json.substr(0, 300);
-  if (MissingTools({}, true).empty()) {
-    const Output valid = Capture(
-        PythonWithJsonSchema() +
-        " -c 'import json,sys; from jsonschema import Draft202012Validator,"
-        " FormatChecker; Draft202012Validator(json.load(open(sys.argv[1])),"
-        " format_checker=FormatChecker()).validate(json.load(open(sys.argv[2]"
-        ")))' " +
-        Quote(TORV_REPORT_SCHEMA) + " " + Quote(dir.File("total.json")) +
-        " 2>&1");
-    EXPECT_EQ(valid.status, 0) << valid.text;
-  }
+  ExpectValidDocument(dir.File("total.json"));
 }
 
 }  // namespace

@@ -111,40 +111,6 @@ void ExpectValidDocument(const std::string& file) {
   EXPECT_EQ(valid.status, 0) << file << ": " << valid.text;
 }
 
-// What a phone shows wrong of a page 375 CSS pixels wide: the page wider
-// than the screen, a row's last cell past the screen's right edge, a text
-// of the chart under 11 pixels. The first line counts the cells looked at.
-const ChromiumProbe kPhoneProbe = {
-    R"js(
-      var width = doc.documentElement.clientWidth;
-      var faults = [];
-      if (doc.documentElement.scrollWidth > width) {
-        faults.push('page ' + doc.documentElement.scrollWidth + ' wide');
-      }
-      var cells = 0;
-      doc.querySelectorAll('tbody tr').forEach(function (row) {
-        var tds = row.querySelectorAll('td');
-        if (tds.length === 0) return;
-        ++cells;
-        var last = tds[tds.length - 1];
-        var right = last.getBoundingClientRect().right;
-        if (right > width + 0.5) {
-          faults.push('cell "' + last.textContent + '" ends at ' + right);
-        }
-      });
-      doc.querySelectorAll('.chart, .chart *').forEach(function (e) {
-        var own = Array.prototype.some.call(e.childNodes, function (n) {
-          return n.nodeType === 3 && n.textContent.trim() !== '';
-        });
-        var size = parseFloat(win.getComputedStyle(e).fontSize);
-        if (own && size < 11) {
-          faults.push('chart text "' + e.textContent + '" at ' + size + 'px');
-        }
-      });
-      return 'cells ' + cells + '\n' + faults.join('\n');
-    )js",
-    375, 700};
-
 class BigBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {

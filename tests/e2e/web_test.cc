@@ -102,7 +102,8 @@ constexpr char kBbsNameUtf8[] = "<i>Example</i> & \"Co\" \u00C4\u00D6";
 
 // Counts in the order Total, Daily, Monthly, Weekly, Yesterday, Yearly,
 // Last run. BIG.AREA's Total brings the sums past 2^31, and its negative
-// counters stand for wrapped ones.
+// counters stand for wrapped ones; the longest echotag has the widest
+// numbers.
 std::vector<AreaRecord> FixtureAreas() {
   return {
       Area(kScriptTag, 'A', 1, 0,
@@ -127,6 +128,14 @@ std::vector<AreaRecord> FixtureAreas() {
              {0, 4}}}),
       Area("HIDDEN.AREA", 'A', 2, 0,
            {{{50, 5}, {2, 0}, {20, 1}, {4, 0}, {1, 0}, {50, 5}, {2, 0}}}),
+      Area("THE.LONGEST.ECHOTAG.TORV.DAT.HOLDS!", 'A', 65535, 0,
+           {{{1999999999, -2147483647},
+             {1000000000, -1000000000},
+             {1999999999, -2147483647},
+             {1, 1},
+             {1000000000, -1000000000},
+             {1999999999, -2147483647},
+             {1000000000, -1000000000}}}),
       Area("OTHER.GROUP", 'D', 3, 0,
            {{{70, 0}, {4, 0}, {30, 0}, {7, 0}, {2, 0}, {70, 0}, {4, 0}}}),
       Area("NO.GROUP", '?', 7, 0,
@@ -441,6 +450,25 @@ TEST_P(WebTest, PagesInChromiumShowTheBulletinsRowsAsText) {
     expected.push_back(JsonFile(p));
   }
   EXPECT_EQ(targets, expected);
+}
+
+// On a phone's screen every number of every table shows without a
+// sideways scroll, long and hostile names too.
+TEST_P(WebTest, PhoneShowsEveryNumber) {
+  if (const std::string missing = MissingTools({kChromium}); !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  std::vector<std::string> pages = {kIndexFile};
+  for (const Period& p : kPeriods) {
+    pages.push_back(HtmlFile(p));
+  }
+  const std::vector<std::string> seen =
+      LoadInChromium(dir_, pages, kPhoneProbe);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(pages[i]);
+    ASSERT_TRUE(seen[i].starts_with("cells ")) << "not loaded: " << seen[i];
+    EXPECT_EQ(seen[i].substr(seen[i].find('\n') + 1), "");
+  }
 }
 
 TEST_P(WebTest, TidyFindsNothingToSay) {

@@ -267,4 +267,35 @@ std::vector<std::string> LoadInChromium(const TempDir& dir,
   return doms;
 }
 
+const ChromiumProbe kPhoneProbe = {
+    R"js(
+      var width = doc.documentElement.clientWidth;
+      var faults = [];
+      if (doc.documentElement.scrollWidth > width) {
+        faults.push('page ' + doc.documentElement.scrollWidth + ' wide');
+      }
+      var cells = 0;
+      doc.querySelectorAll('tbody tr').forEach(function (row) {
+        var tds = row.querySelectorAll('td');
+        if (tds.length === 0) return;
+        ++cells;
+        var last = tds[tds.length - 1];
+        var right = last.getBoundingClientRect().right;
+        if (right > width + 0.5) {
+          faults.push('cell "' + last.textContent + '" ends at ' + right);
+        }
+      });
+      doc.querySelectorAll('.chart, .chart *').forEach(function (e) {
+        var own = Array.prototype.some.call(e.childNodes, function (n) {
+          return n.nodeType === 3 && n.textContent.trim() !== '';
+        });
+        var size = parseFloat(win.getComputedStyle(e).fontSize);
+        if (own && size < 11) {
+          faults.push('chart text "' + e.textContent + '" at ' + size + 'px');
+        }
+      });
+      return 'cells ' + cells + '\n' + faults.join('\n');
+    )js",
+    375, 700};
+
 }  // namespace torv::testing

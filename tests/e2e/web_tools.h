@@ -86,6 +86,12 @@ std::vector<std::string> LoadInChromium(const TempDir& dir,
                                         const std::vector<std::string>& pages,
                                         const ChromiumProbe& probe = {});
 
+// What a phone shows wrong of a page 375 CSS pixels wide: the page wider
+// than the screen, a row's last cell past the screen's right edge, a text
+// of the chart under 11 pixels. Its first line counts the rows looked at,
+// a further line names each fault.
+extern const ChromiumProbe kPhoneProbe;
+
 }  // namespace torv::testing
 
 #endif  // TORV_TESTS_E2E_WEB_TOOLS_H_

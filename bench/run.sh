@@ -328,12 +328,16 @@ for areas in "${sizes[@]}"; do
       "torvutil keeps the same areas with it"
     Restore "$areas"
     Run torvtext-web "$areas" >/dev/null
-    reports=$(find "$dir/bulletin" -type f | wc -l)
+    # The 43 reports the configuration names, and the continuation pages
+    # of the web pages beside them (TOTAL-2.HTM ...).
+    reports=$(find "$dir/bulletin" -type f ! -name '*-[0-9]*.HTM' | wc -l)
     if [ "$reports" -ne 43 ]; then
       echo "bench/run.sh: torvtext wrote $reports reports, not 43" >&2
       exit 1
     fi
-    echo "  every report: $(MiB "$(du -sb "$dir/bulletin" | cut -f1)") MiB in 43 files"
+    further=$(find "$dir/bulletin" -type f -name '*-[0-9]*.HTM' | wc -l)
+    echo "  every report: $(MiB "$(du -sb "$dir/bulletin" | cut -f1)") MiB in" \
+      "43 reports and $further continuation pages"
   fi
 done
 Restore count

@@ -63,10 +63,11 @@ class ReportPipeline::PieceSink : public ReportSink {
 };
 
 unsigned ReportWorkers() {
-  // The run's own thread is busy writing the reports into their files: the
-  // workers take the other cores, and one of them at least.
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 2 ? cores - 1 : 1;
+  // The run's own thread is busy writing the reports into their files; one
+  // worker keeps ahead of it. More make a run little faster on a machine of
+  // many cores, and each holds the numbers of a period (4 MiB at 65,535
+  // areas), past what a run may take.
+  return 1;
 }
 
 ReportPipeline::ReportPipeline(std::size_t reports, Make make, unsigned workers,

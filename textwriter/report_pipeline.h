@@ -102,8 +102,7 @@ class ReportPipeline {
   std::vector<std::thread> threads_;
 };
 
-// The workers a run starts: one for each core but the one the run's own
-// thread works on, and at least one.
+// The workers a run starts: one, beside the run's own thread.
 unsigned ReportWorkers();
 
 }  // namespace torv

@@ -323,27 +323,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of `dir` that equals `name` without regard to case; the first
-// in byte order among several. Empty when there is none.
-std::string FindEntryIgnoringCase(const std::string& dir,
-                                  const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) {
-    return "";
-  }
-  std::vector<std::string> matches;
-  while (dirent* entry = ::readdir(d)) {
-    if (EqualsIgnoringCase(entry->d_name, name)) {
-      matches.emplace_back(entry->d_name);
-    }
-  }
-  ::closedir(d);
-  if (matches.empty()) {
-    return "";
-  }
-  return *std::min_element(matches.begin(), matches.end());
-}
-
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -388,6 +367,81 @@ class PosixFileLock : public FileLock {
 
 PosixFileSystem::PosixFileSystem(std::string base_dir)
     : base_dir_(std::move(base_dir)) {}
+
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+// A run writes hundreds of new files into one folder (the continuation
+// pages of a big board), and each name that does not exist as written is
+// looked for in another case: the folder is read once and its names kept,
+// as long as its modification time shows no change by another program;
+// what this program adds and takes away is kept up to date here.
+std::string PosixFileSystem::FindEntryIgnoringCase(
+    const std::string& dir, const std::string& name) const {
+  // "web/" as Resolve builds it is the folder "web".
+  std::string folder = dir.empty() ? "." : dir;
+  if (folder.size() > 1 && folder.back() == '/') {
+    folder.pop_back();
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    return "";
+  }
+  const std::lock_guard<std::mutex> hold(listings_mutex_);
+  Listing& listing = listings_[folder];
+  if (listing.inode != st.st_ino || !SameTime(listing.mtime, st.st_mtim)) {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) {
+      listings_.erase(folder);
+      return "";
+    }
+    listing.names.clear();
+    while (const dirent* entry = ::readdir(d)) {
+      listing.names.emplace_back(entry->d_name);
+    }
+    ::closedir(d);
+    listing.mtime = st.st_mtim;
+    listing.inode = st.st_ino;
+  }
+  const std::string* first = nullptr;
+  for (const std::string& entry : listing.names) {
+    if (EqualsIgnoringCase(entry, name) &&
+        (first == nullptr || entry < *first)) {
+      first = &entry;
+    }
+  }
+  return first == nullptr ? "" : *first;
+}
+
+void PosixFileSystem::Changed(const std::string& host, bool added) const {
+  const std::string folder = DirectoryOf(host);
+  const std::size_t slash = host.find_last_of('/');
+  const std::string leaf =
+      slash == std::string::npos ? host : host.substr(slash + 1);
+  const std::lock_guard<std::mutex> hold(listings_mutex_);
+  const auto found = listings_.find(folder);
+  if (found == listings_.end()) {
+    return;
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    listings_.erase(found);
+    return;
+  }
+  std::vector<std::string>& names = found->second.names;
+  const auto at = std::find(names.begin(), names.end(), leaf);
+  if (added && at == names.end()) {
+    names.push_back(leaf);
+  } else if (!added && at != names.end()) {
+    names.erase(at);
+  }
+  found->second.mtime = st.st_mtim;
+}
 
 std::string PosixFileSystem::Resolve(const std::string& path) const {
   std::string p = path;
@@ -453,6 +507,9 @@ Status PosixFileSystem::Open(const std::string& path, OpenMode mode,
     return Status::Error(DosCodeFor(errno, host, mode != OpenMode::kRead),
                          path);
   }
+  if ((flags & O_CREAT) != 0) {
+    Changed(host, true);
+  }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -478,6 +535,7 @@ Status PosixFileSystem::Delete(const std::string& path) {
   if (::unlink(host.c_str()) != 0) {
     return Status::Error(DosCodeFor(errno, host, true), path);
   }
+  Changed(host, false);
   return Status::Ok();
 }
 
@@ -500,6 +558,8 @@ Status PosixFileSystem::Replace(const std::string& from,
   if (::rename(host_from.c_str(), host_to.c_str()) != 0) {
     return Status::Error(DosCodeFor(errno, host_to, true), to);
   }
+  Changed(host_from, false);
+  Changed(host_to, true);
   return Status::Ok();
 }
 
@@ -606,6 +666,7 @@ Status PosixFileSystem::TryLock(const std::string& path,
   if (fd < 0) {
     return Status::Error(DosCodeFor(errno, host, true), path);
   }
+  Changed(host, true);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err == EINTR) {

@@ -3,7 +3,12 @@
 #ifndef TORV_COMMON_HOST_POSIX_PLATFORM_H_
 #define TORV_COMMON_HOST_POSIX_PLATFORM_H_
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <ctime>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +86,25 @@ class PosixFileSystem : public FileSystem {
   std::string Resolve(const std::string& path) const;
 
  private:
+  // The names of a folder as its last scan found them, kept while the
+  // folder's modification time stays the one seen then.
+  struct Listing {
+    struct timespec mtime {};
+    ino_t inode = 0;
+    std::vector<std::string> names;
+  };
+
+  // The entry of `dir` that equals `name` without regard to case; the
+  // first in byte order among several; empty when there is none.
+  std::string FindEntryIgnoringCase(const std::string& dir,
+                                    const std::string& name) const;
+  // Keeps the listing of the folder of `host` true after this program
+  // added the entry (added) or took it away.
+  void Changed(const std::string& host, bool added) const;
+
   std::string base_dir_;
+  mutable std::mutex listings_mutex_;
+  mutable std::map<std::string, Listing> listings_;
 };
 
 // The local date and time of the system clock.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "tests/e2e/run_binary.h"
+
 namespace torv::testing {
 
 std::string Quote(const std::string& s) {
@@ -243,14 +245,16 @@ std::vector<std::string> LoadInChromium(const TempDir& dir,
                 "});\n"
                 "</script>\n</body></html>\n");
   dir.MakeDir("chromium-profile");
-  const Output dump = Capture(
-      "timeout 120 chromium --headless --no-sandbox --disable-gpu "
-      "--disable-quic --no-first-run --disable-background-networking "
-      "--disable-component-update --disable-sync "
-      "--allow-file-access-from-files --user-data-dir=" +
-      Quote(dir.File("chromium-profile")) + " --dump-dom " +
-      Quote(FileUrl(dir.File("frames.html"))) + " 2>" +
-      Quote(dir.File("chromium.log")));
+  const Output dump =
+      Capture("timeout 120 chromium --headless" +
+              std::string(RunningAsRoot() ? " --no-sandbox" : "") +
+              " --disable-gpu "
+              "--disable-quic --no-first-run --disable-background-networking "
+              "--disable-component-update --disable-sync "
+              "--allow-file-access-from-files --user-data-dir=" +
+              Quote(dir.File("chromium-profile")) + " --dump-dom " +
+              Quote(FileUrl(dir.File("frames.html"))) + " 2>" +
+              Quote(dir.File("chromium.log")));
   EXPECT_EQ(dump.status, 0) << dir.Read("chromium.log");
   std::vector<std::string> doms(pages.size());
   static const std::regex kPre(

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
@@ -103,6 +104,30 @@ TEST_F(PosixFileSystemTest, ExactNameWinsOverCaseVariants) {
   EXPECT_EQ(files_.Resolve("TORV.DAT"), dir_.File("TORV.DAT"));
   // Among variants the first in byte order: "TORV.DAT" < "Torv.Dat".
   EXPECT_EQ(files_.Resolve("torV.dat"), dir_.File("TORV.DAT"));
+}
+
+// A folder's names are read once and kept: what this program creates,
+// renames and deletes shows at once, and a file another program made in
+// another case shows once the folder's time has moved on.
+TEST_F(PosixFileSystemTest, KeptFolderNamesFollowEveryChange) {
+  dir_.MakeDir("web");
+  EXPECT_EQ(files_.Resolve("WEB\\PAGE.HTM"), dir_.File("web/PAGE.HTM"));
+
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(files_.Open("web/new.htm", OpenMode::kCreate, &file).ok());
+  file.reset();
+  EXPECT_EQ(files_.Resolve("WEB\\NEW.HTM"), dir_.File("web/new.htm"));
+  ASSERT_TRUE(files_.Replace("web/new.htm", "web/Moved.htm").ok());
+  EXPECT_EQ(files_.Resolve("WEB\\NEW.HTM"), dir_.File("web/NEW.HTM"));
+  EXPECT_EQ(files_.Resolve("WEB\\MOVED.HTM"), dir_.File("web/Moved.htm"));
+  ASSERT_TRUE(files_.Delete("WEB\\MOVED.HTM").ok());
+  EXPECT_FALSE(files_.FileExists("web/moved.htm"));
+
+  // The folder's time moves on in steps of the kernel's clock tick.
+  ::usleep(30'000);
+  dir_.Write("web/page.htm", "another program's");
+  EXPECT_TRUE(files_.FileExists("WEB\\PAGE.HTM"));
+  EXPECT_EQ(files_.Resolve("WEB\\PAGE.HTM"), dir_.File("web/page.htm"));
 }
 
 TEST_F(PosixFileSystemTest, OpenFailuresCarryDosNumbers) {

@@ -83,7 +83,7 @@ class HtmlReport {
     WriteReportNav(page_, job_, context_);
     page_.Raw("<main>\n");
     if (pages_ > 1) {
-      WritePageNav();
+      WritePageNav("Pages");
     }
     if (job_.part == 1) {
       WriteChart();
@@ -94,7 +94,7 @@ class HtmlReport {
     }
     WriteAreaTables(slice);
     if (pages_ > 1) {
-      WritePageNav();
+      WritePageNav("Pages after the listing");
     }
     page_.Raw("</main>\n");
     WritePageEnd(page_);
@@ -103,10 +103,13 @@ class HtmlReport {
  private:
   std::string_view Word() const { return numbers_.texts().word; }
 
-  // The links between the pages of the period.
-  void WritePageNav() {
+  // The links between the pages of the period, under a label of their own
+  // above and below the listing.
+  void WritePageNav(std::string_view label) {
     const int part = job_.part;
-    page_.Raw("<nav aria-label=\"Pages\" class=\"pages\">\n<ul>\n<li>Page ")
+    page_.Raw("<nav aria-label=\"")
+        .Raw(label)
+        .Raw("\" class=\"pages\">\n<ul>\n<li>Page ")
         .Number(part)
         .Raw(" of ")
         .Number(pages_)

@@ -178,6 +178,17 @@ TEST_F(BigBoardTest, ContinuationPagesHoldTheWholeListingWithTrueCounts) {
     SCOPED_TRACE(page);
     const std::string html = dir_.Read(page);
     EXPECT_LE(BodyRowCount(html), static_cast<std::size_t>(kRows));
+    // Each landmark has a label of its own.
+    std::vector<std::string> labels;
+    constexpr std::string_view kLabel = "aria-label=\"";
+    for (std::size_t at = html.find(kLabel); at != std::string::npos;
+         at = html.find(kLabel, at + 1)) {
+      const std::size_t text = at + kLabel.size();
+      labels.push_back(html.substr(text, html.find('"', text) - text));
+    }
+    EXPECT_EQ(labels.size(), 3u);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end());
     for (std::string& echotag : AreaEchotags(html)) {
       echotags.push_back(std::move(echotag));
     }

@@ -238,6 +238,18 @@ TEST_F(BigBoardTest, ContinuationPagesHoldTheWholeListingWithTrueCounts) {
       EXPECT_TRUE(dir_.Exists(target.string())) << link;
     }
   }
+  // tidy has nothing to say of a first page, a continuation page and the
+  // index.
+  if (MissingTools({kTidy}).empty()) {
+    for (const std::string& page :
+         {pages[0], pages[1], std::string("web/index.html")}) {
+      const Output tidy =
+          Capture("tidy -q -e " + Quote(dir_.File(page)) + " 2>&1");
+      EXPECT_EQ(tidy.status, 0) << page << ":\n" << tidy.text;
+      EXPECT_EQ(tidy.text, "") << page;
+    }
+  }
+
   // A continuation page links the first page and its neighbours.
   const std::vector<std::string> second = Links(dir_.Read(pages[1]));
   for (const char* link : {"total.html", "total-3.html"}) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "textwriter/period_numbers.h"
+#include "textwriter/period_texts.h"
 #include "textwriter/report_config.h"
 #include "textwriter/report_totals.h"
 #include "textwriter/web_links.h"
@@ -44,15 +45,17 @@ void WriteHtmlIndex(const ReportJob& job, const ReportContext& context,
           "</tr></thead>\n<tbody>\n");
       any = true;
     }
-    const PeriodNumbers& numbers = context.NumbersOf(period);
-    const PeriodDates& dates = numbers.dates();
-    const bool long_period = numbers.long_period();
+    // The dates and totals alone: the rows are not needed here.
+    const PeriodTexts& texts = TextsOf(period);
+    const PeriodDates dates = DatesOf(period, context.stats, context.clock);
+    const ReportTotals totals = CountTotals(period, context.stats, config);
+    const bool long_period = texts.long_period;
     page.Raw("<tr><th scope=\"row\">");
     if (links.Has(html)) {
       page.Raw("<a href=\"").Html(links.Link(job, html)).Raw("\">");
-      page.Html(numbers.texts().word).Raw("</a>");
+      page.Html(texts.word).Raw("</a>");
     } else {
-      page.Html(numbers.texts().word);
+      page.Html(texts.word);
     }
     page.Raw("</th><td>")
         .Html(PeriodDatesText(dates.start,
@@ -64,7 +67,7 @@ void WriteHtmlIndex(const ReportJob& job, const ReportContext& context,
     for (const std::string_view key :
          {"messages", "dupes", "areas_with_mail"}) {
       for (const TotalsLine& line :
-           TotalsLines(numbers.totals(), long_period, dates.day_count,
+           TotalsLines(totals, long_period, dates.day_count,
                        config.no_passthru)) {
         if (line.key == key) {
           page.Raw("<td>").Count(line.true_count).Raw("</td>");

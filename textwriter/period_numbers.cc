@@ -71,6 +71,28 @@ ListedCounts CountListed(ReportPeriod period, const Statistics& stats,
   return counts;
 }
 
+ReportTotals CountTotals(ReportPeriod period, const Statistics& stats,
+                         const ReportConfig& config) {
+  const auto p = static_cast<std::size_t>(period);
+  const bool long_period = IsLongPeriod(period);
+  const bool passthru_section = HasPassthruSection(config);
+  ReportTotals totals;
+  // In the order of the rows: the first section's, then the passthru
+  // section's.
+  for (const bool section : {false, true}) {
+    if (section && !passthru_section) {
+      break;
+    }
+    for (const ListedArea& area : stats.areas) {
+      if (Listed(area, p, long_period, section, config)) {
+        totals.CountRow(section || area.passthru == 1, area.messages[p],
+                        area.dupes[p]);
+      }
+    }
+  }
+  return totals;
+}
+
 PeriodDates DatesOf(ReportPeriod period, const Statistics& stats,
                     Clock& clock) {
   const DayNumber today = Today(clock);

@@ -75,6 +75,11 @@ struct ListedCounts {
 ListedCounts CountListed(ReportPeriod period, const Statistics& stats,
                          const ReportConfig& config);
 
+// What the period's rows count up to, counted without making the rows: the
+// totals of PeriodNumbers, for a report that shows no row.
+ReportTotals CountTotals(ReportPeriod period, const Statistics& stats,
+                         const ReportConfig& config);
+
 class PeriodNumbers {
  public:
   // Makes the numbers of the period.

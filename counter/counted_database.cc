@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/database/rollover.h"
+#include "common/run/database_session.h"
 #include "common/text/counters.h"
 
 namespace torv {
@@ -47,14 +48,14 @@ CountedDatabase CountedDatabase::Fresh(DayNumber today) {
 }
 
 std::vector<int> CountedDatabase::Count(const RunTally& tally,
-                                        DayNumber today) {
-  const RollOver roll_over(today);
+                                        const DatabaseSession& session) {
+  const DayNumber today = session.today();
   std::vector<bool> matched(tally.areas().size(), false);
   for (std::size_t at = 0; at + kRecordSize <= bytes_.size();
        at += kRecordSize) {
     TorvRecord record(std::string_view(bytes_).substr(at, kRecordSize));
     const bool header = at == 0;
-    roll_over.Apply(record, header ? RecordKind::kHeader : RecordKind::kArea);
+    session.RollOver(record, header ? RecordKind::kHeader : RecordKind::kArea);
     StartLastRun(record, today);
     if (header) {
       AddCounts(record, tally.messages(), tally.dupes());

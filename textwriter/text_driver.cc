@@ -64,7 +64,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
       group_names =
           ChosenGroupNames(run.config, run.source->GroupDescriptions());
     } catch (const SourceFailure& failure) {
-      StopOnSourceFailure(stop, failure, "\xFE TORVTWU Down.");
+      StopOnSourceFailure(stop, failure, DownLine(identity));
     }
   }
 
@@ -73,7 +73,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   ReportRun reports(report_config, group_names, identity.title, platform.clock,
                     platform.files);
   UpdateDatabase(
-      platform, stop,
+      platform, stop, DownLine(identity),
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
       &stats, [&](const Statistics& loaded) {
         if (write_area) {

@@ -12,6 +12,10 @@ namespace torv {
 const char kMakerNotice[] =
     "Echomail statistics for your BBS - written by the TORV team.";
 
+std::string DownLine(const ProgramIdentity& identity) {
+  return "\xFE " + identity.short_name + " Down.";
+}
+
 void ShowBanner(Console& console, const ProgramIdentity& identity) {
   console.SetColour(kColourLightCyan);
   console.WriteLine(identity.title);

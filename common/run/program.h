@@ -29,6 +29,9 @@ struct ProgramIdentity {
   std::string config_down;  // last line of the configuration-error screen
 };
 
+// The last line of a run that stops: "\xFE TORVTWU Down.".
+std::string DownLine(const ProgramIdentity& identity);
+
 // The maker's notice, the second banner line.
 extern const char kMakerNotice[];
 

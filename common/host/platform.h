@@ -139,6 +139,9 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  // How far local time is ahead of UTC, in minutes (west of Greenwich:
+  // negative), for the time zone kludge of posted messages.
+  int utc_offset_minutes = 0;
 };
 
 class Clock {

@@ -658,6 +658,7 @@ LocalDateTime SystemClock::Now() {
   t.hour = local.tm_hour;
   t.minute = local.tm_min;
   t.second = local.tm_sec;
+  t.utc_offset_minutes = static_cast<int>(local.tm_gmtoff / 60);
   return t;
 }
 

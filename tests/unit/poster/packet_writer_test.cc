@@ -11,67 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text/coding.h"
 #include "counter/packet.h"
+#include "tests/support/packets.h"
 
 namespace torv {
 namespace {
 
-// A packet taken apart by a reader of its own, trusting nothing.
-struct ReadMessage {
-  std::uint16_t type, orig_node, dest_node, orig_net, dest_net, attribute, cost;
-  std::string date_time;  // the 20 bytes
-  std::string to, from, subject, text;
-};
+using testing::ParsedMessage;
+using testing::ParsedPacket;
 
-struct ReadPacket {
-  std::string header;  // the 58 bytes
-  std::vector<ReadMessage> messages;
-  bool closed = false;
-  std::size_t end = 0;
-
-  std::uint16_t Word(std::size_t at) const {
-    return DecodeFixed16(header.data() + at);
-  }
-};
-
-std::string NulText(std::string_view bytes, std::size_t* at) {
-  const std::size_t nul = bytes.find('\0', *at);
-  EXPECT_NE(nul, std::string_view::npos) << "no NUL after offset " << *at;
-  std::string text(bytes.substr(*at, nul - *at));
-  *at = nul + 1;
-  return text;
-}
-
-ReadPacket ReadBack(std::string_view bytes) {
-  ReadPacket packet;
-  EXPECT_GE(bytes.size(), 60u);
-  packet.header = std::string(bytes.substr(0, 58));
-  std::size_t at = 58;
-  while (at + 2 <= bytes.size()) {
-    const std::uint16_t type = DecodeFixed16(bytes.data() + at);
-    if (type == 0) {
-      packet.closed = true;
-      packet.end = at + 2;
-      break;
-    }
-    ReadMessage m{};
-    const char* p = bytes.data() + at;
-    m.type = type;
-    m.orig_node = DecodeFixed16(p + 2);
-    m.dest_node = DecodeFixed16(p + 4);
-    m.orig_net = DecodeFixed16(p + 6);
-    m.dest_net = DecodeFixed16(p + 8);
-    m.attribute = DecodeFixed16(p + 10);
-    m.cost = DecodeFixed16(p + 12);
-    m.date_time = std::string(bytes.substr(at + 14, 20));
-    at += 34;
-    m.to = NulText(bytes, &at);
-    m.from = NulText(bytes, &at);
-    m.subject = NulText(bytes, &at);
-    m.text = NulText(bytes, &at);
-    packet.messages.push_back(m);
-  }
+ParsedPacket ReadBack(std::string_view bytes) {
+  ParsedPacket packet = testing::ParsePacket(bytes);
+  EXPECT_EQ(packet.damage, "");
   return packet;
 }
 
@@ -96,7 +47,7 @@ TEST(PacketWriterTest, HeaderAndMessageReadBackFieldByField) {
   const PostHeader post = SamplePost();
   const std::string body = "Line one\rLine \xB3 two\r";
   const std::string bytes = PacketBytes(post, {body}, 0x6b3afb57);
-  const ReadPacket packet = ReadBack(bytes);
+  const ParsedPacket packet = ReadBack(bytes);
 
   EXPECT_EQ(packet.Word(0), 1001);  // orig node
   EXPECT_EQ(packet.Word(2), 1);     // dest node
@@ -127,7 +78,7 @@ TEST(PacketWriterTest, HeaderAndMessageReadBackFieldByField) {
   EXPECT_EQ(packet.header.substr(54, 4), std::string(4, '\0'));
 
   ASSERT_EQ(packet.messages.size(), 1u);
-  const ReadMessage& m = packet.messages[0];
+  const ParsedMessage& m = packet.messages[0];
   EXPECT_EQ(m.type, 2);
   EXPECT_EQ(m.orig_node, 1001);
   EXPECT_EQ(m.dest_node, 1);
@@ -169,7 +120,7 @@ TEST(PacketWriterTest, PointAddressInHeaderKludgesAndOrigin) {
   post.from = FtnAddress{2, 280, 1001, 5};
   post.to = post.from;
   post.password.clear();
-  const ReadPacket packet = ReadBack(PacketBytes(post, {"Text\r"}, 1));
+  const ParsedPacket packet = ReadBack(PacketBytes(post, {"Text\r"}, 1));
   EXPECT_EQ(packet.Word(20), 280);
   EXPECT_EQ(packet.Word(50), 5);
   EXPECT_EQ(packet.Word(52), 5);
@@ -220,8 +171,8 @@ TEST(PacketWriterTest, OverlongTextsAreCutToTheirFields) {
   post.to_name = std::string(36, 't');
   post.subject = std::string(80, 's');
   post.origin = std::string(90, 'o');
-  const ReadPacket packet = ReadBack(PacketBytes(post, {"x\r"}, 1));
-  const ReadMessage& m = packet.messages.at(0);
+  const ParsedPacket packet = ReadBack(PacketBytes(post, {"x\r"}, 1));
+  const ParsedMessage& m = packet.messages.at(0);
   EXPECT_EQ(m.from, std::string(35, 'f'));
   EXPECT_EQ(m.to, std::string(35, 't'));
   EXPECT_EQ(m.subject, std::string(71, 's'));
@@ -233,13 +184,13 @@ TEST(PacketWriterTest, OverlongTextsAreCutToTheirFields) {
 
 TEST(PacketWriterTest, PartsCarryTheirOwnKludgesSerialsAndNumbers) {
   const PostHeader post = SamplePost();
-  const ReadPacket packet =
+  const ParsedPacket packet =
       ReadBack(PacketBytes(post, {"one\r", "two\r", "three\r"}, 0xfffffffe));
   ASSERT_EQ(packet.messages.size(), 3u);
   const char* serials[] = {"fffffffe", "ffffffff", "00000000"};
   const char* bodies[] = {"one\r", "two\r", "three\r"};
   for (std::size_t i = 0; i < 3; ++i) {
-    const ReadMessage& m = packet.messages[i];
+    const ParsedMessage& m = packet.messages[i];
     EXPECT_EQ(m.subject,
               "Weekly Echomail Statistics (" + std::to_string(i + 1) + "/3)");
     EXPECT_TRUE(m.text.starts_with("AREA:TORV.STATS\r\x01MSGID: 2:280/1001 " +

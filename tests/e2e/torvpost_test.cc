@@ -29,25 +29,6 @@ namespace fs = std::filesystem;
 // seconds since 1970 in hexadecimal. It names the packet too.
 constexpr char kFirstSerial[] = "2b2df49d";
 
-// Lines ending in CR, as messages have them.
-std::string WithCr(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
-    text.erase(at + 1, 1);
-  }
-  return text;
-}
-
-// The text of a message between its kludges and its tear line.
-std::string Body(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() &&
-         (text[start] == '\x01' || text.compare(start, 5, "AREA:") == 0)) {
-    start = text.find('\r', start) + 1;
-  }
-  const std::size_t tear = text.rfind("\r--- ");
-  return text.substr(start, tear + 1 - start);
-}
-
 // A BBS with GEcho's SETUP.GE, a TORV.DAT of `areas` areas dated for the
 // example moment, and torv.cfg posting into in/. text.cfg has the same
 // report keys for torvtext, without the post's.
@@ -109,7 +90,7 @@ class PostBbs {
     const RunResult text =
         RunBinary(TORVTEXT_BINARY, {"text.cfg", "/WRITEAREA"}, dir_.path());
     EXPECT_EQ(text.status, 0) << text.out << text.err;
-    return WithCr(dir_.Read(file));
+    return WithCrLines(dir_.Read(file));
   }
 
   std::set<std::string> Inbound() const {
@@ -242,7 +223,7 @@ TEST(TorvPostTest, LongReportInParts) {
     EXPECT_EQ(message.subject, "Our week (" + std::to_string(i + 1) + "/" +
                                    std::to_string(packet.messages.size()) +
                                    ")");
-    const std::string body = Body(message.text);
+    const std::string body = EchomailBody(message.text);
     EXPECT_LE(body.size(), 4096u);
     EXPECT_TRUE(body.ends_with("\r"));
     joined += body;

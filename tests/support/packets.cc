@@ -190,4 +190,24 @@ ParsedPacket ParsePacket(std::string_view bytes) {
   return packet;
 }
 
+std::string EchomailBody(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size() &&
+         (text[start] == '\x01' || text.compare(start, 5, "AREA:") == 0)) {
+    const std::size_t end = text.find('\r', start);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  const std::size_t tear = text.rfind("\r--- ");
+  return tear == std::string::npos || tear < start
+             ? text.substr(start)
+             : text.substr(start, tear + 1 - start);
+}
+
+std::string WithCrLines(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+    text.erase(at + 1, 1);
+  }
+  return text;
+}
+
 }  // namespace torv::testing

@@ -105,6 +105,13 @@ struct ParsedPacket {
 
 ParsedPacket ParsePacket(std::string_view bytes);
 
+// The lines of a message's text after its AREA line and its kludges, up to
+// its tear line: what its writer put in it.
+std::string EchomailBody(const std::string& text);
+
+// A text with CR LF line ends turned into CR, as messages have them.
+std::string WithCrLines(std::string text);
+
 }  // namespace torv::testing
 
 #endif  // TORV_TESTS_SUPPORT_PACKETS_H_

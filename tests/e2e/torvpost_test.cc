@@ -102,7 +102,7 @@ class PostBbs {
   }
 
   ParsedPacket Packet(const std::string& name) const {
-    const ParsedPacket packet = ParsePacket(dir_.Read("in/" + name));
+    ParsedPacket packet = ParsePacket(dir_.Read("in/" + name));
     EXPECT_EQ(packet.damage, "");
     return packet;
   }

@@ -122,11 +122,14 @@ class PostRun {
     StopRun(stop_, message, kDown, status);
   }
   void NoteCuts(const PostSettings& settings, std::size_t parts);
-  std::uint32_t Serials(std::uint32_t count);
+  std::unique_ptr<FileLock> Lock();
   // The name of the packet: the first serial in hexadecimal, or the next
   // free one should a file of that name lie there already.
   std::string PacketName(const std::string& dir, std::uint32_t serial);
-  void WritePacket(const std::string& name, const std::string& bytes);
+  // Takes the serials of the parts and writes the packet of them.
+  void Post(const std::string& dir, ReportPeriod period,
+            const PostHeader& header,
+            const std::vector<std::string_view>& parts);
 
   Platform& platform_;
   const StartUp& start_;
@@ -154,7 +157,7 @@ void PostRun::NoteCuts(const PostSettings& settings, std::size_t parts) {
   }
 }
 
-std::uint32_t PostRun::Serials(std::uint32_t count) {
+std::unique_ptr<FileLock> PostRun::Lock() {
   std::unique_ptr<FileLock> lock;
   const Status status = LockDatabase(
       platform_, [this](std::string_view line) { Announce(line); },
@@ -163,8 +166,7 @@ std::uint32_t PostRun::Serials(std::uint32_t count) {
     Refuse("TORV.DAT is in use by another program", kDosSharingViolation);
   }
   Check(status);
-  return TakeSerials(platform_.files, platform_.clock, start_.config.torv_path,
-                     count);
+  return lock;
 }
 
 std::string PostRun::PacketName(const std::string& dir, std::uint32_t serial) {
@@ -178,20 +180,36 @@ std::string PostRun::PacketName(const std::string& dir, std::uint32_t serial) {
   }
 }
 
-void PostRun::WritePacket(const std::string& name, const std::string& bytes) {
-  // The scratch file's name is the packet's with ".tmp" for ".pkt": no
-  // tosser takes it for a packet, and no other post writes to it.
-  const std::string leaf = name.substr(name.find_last_of("/\\") + 1);
+void PostRun::Post(const std::string& dir, ReportPeriod period,
+                   const PostHeader& header,
+                   const std::vector<std::string_view>& parts) {
+  const std::string& torv_path = start_.config.torv_path;
+  std::string name;
   std::optional<Status> failure;
   {
+    // The serials are chosen and the scratch file made under the lock, so
+    // that no other post picks the same names; the serial file moves on
+    // only once the scratch file is there.
+    std::unique_ptr<FileLock> lock = Lock();
+    const std::uint32_t first =
+        NextSerial(platform_.files, platform_.clock, torv_path);
+    name = PacketName(dir, first);
+    Announce("Posting " + std::string(TextsOf(period).word) + " Report to " +
+             header.area + " in " + name + ", " + Messages(parts.size()));
+    // The scratch file's name is the packet's with ".tmp" for ".pkt": no
+    // tosser takes it for a packet.
+    const std::string leaf = name.substr(name.find_last_of("/\\") + 1);
     Replacement packet(platform_.files, name,
                        leaf.substr(0, leaf.size() - 4) + ".tmp");
     const Status created = packet.Create();
     if (!created.ok()) {
       failure = created;
     } else {
+      StoreLastSerial(platform_.files, torv_path,
+                      first + static_cast<std::uint32_t>(parts.size() - 1));
+      lock.reset();
       try {
-        packet.Write(bytes);
+        packet.Write(PacketBytes(header, parts, first));
         packet.Finish(Durability::kSynced);
         StopIfSignalled(platform_.signals);
         packet.Commit(Durability::kSynced);
@@ -254,11 +272,7 @@ int PostRun::Run(const std::string& report_word,
   NoteCuts(settings, parts.size());
 
   StopIfSignalled(platform_.signals);
-  const std::uint32_t first = Serials(static_cast<std::uint32_t>(parts.size()));
-  const std::string name = PacketName(settings.dir, first);
-  Announce("Posting " + std::string(TextsOf(*period).word) + " Report to " +
-           header.area + " in " + name + ", " + Messages(parts.size()));
-  WritePacket(name, PacketBytes(header, parts, first));
+  Post(settings.dir, *period, header, parts);
 
   platform_.console.WriteLine(std::string(kBullet) + "TORVEPU Done.");
   log_.LogRunEnd();

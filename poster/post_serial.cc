@@ -38,26 +38,28 @@ std::uint32_t ClockSerial(Clock& clock) {
   return static_cast<std::uint32_t>(days * 86400 + NowSeconds(clock));
 }
 
-std::uint32_t TakeSerials(FileSystem& files, Clock& clock,
-                          const std::string& torv_path, std::uint32_t count) {
-  const std::string name = torv_path + std::string(kSerialFileName);
+std::uint32_t NextSerial(FileSystem& files, Clock& clock,
+                         const std::string& torv_path) {
   const std::uint32_t from_clock = ClockSerial(clock);
-  std::uint32_t first = from_clock;
-  if (const std::optional<std::uint32_t> stored = StoredSerial(files, name)) {
-    // Serials wrap after 2^32; "further on" is judged modulo that.
-    const std::uint32_t next = *stored + 1;
-    if (static_cast<std::int32_t>(from_clock - next) < 0) {
-      first = next;
-    }
+  const std::optional<std::uint32_t> stored =
+      StoredSerial(files, torv_path + std::string(kSerialFileName));
+  if (!stored) {
+    return from_clock;
   }
+  // Serials wrap after 2^32; "further on" is judged modulo that.
+  const std::uint32_t next = *stored + 1;
+  return static_cast<std::int32_t>(from_clock - next) < 0 ? next : from_clock;
+}
+
+void StoreLastSerial(FileSystem& files, const std::string& torv_path,
+                     std::uint32_t last) {
   char text[16];
-  std::snprintf(text, sizeof text, "%08x\r\n",
-                static_cast<unsigned>(first + count - 1));
-  Replacement file(files, name, "TORVPOST.###");
+  std::snprintf(text, sizeof text, "%08x\r\n", static_cast<unsigned>(last));
+  Replacement file(files, torv_path + std::string(kSerialFileName),
+                   "TORVPOST.###");
   Check(file.Create());
   file.Write(text);
   file.Commit(Durability::kSynced);
-  return first;
 }
 
 }  // namespace torv

@@ -20,12 +20,17 @@ namespace torv {
 
 inline constexpr std::string_view kSerialFileName = "TORVPOST.SER";
 
-// Takes `count` serials and writes the last of them to the serial file in
-// `torv_path` (replaced whole, flushed to the disk); the first comes back
-// in *first. The caller holds the database lock. A write failure throws
-// IoFailure.
-std::uint32_t TakeSerials(FileSystem& files, Clock& clock,
-                          const std::string& torv_path, std::uint32_t count);
+// The first serial the next post takes: one on from the serial file in
+// `torv_path`, or the clock's when that is further on or the file is
+// missing or damaged. The caller holds the database lock until it has
+// stored the last serial it took (StoreLastSerial).
+std::uint32_t NextSerial(FileSystem& files, Clock& clock,
+                         const std::string& torv_path);
+
+// Writes the last serial taken to the serial file (replaced whole,
+// flushed to the disk). A write failure throws IoFailure.
+void StoreLastSerial(FileSystem& files, const std::string& torv_path,
+                     std::uint32_t last);
 
 // The serial the clock stands at: seconds since 1 January 1970, local time.
 std::uint32_t ClockSerial(Clock& clock);

@@ -343,6 +343,8 @@ TEST(TorvPostTest, InboundNotWritableIsRefused) {
                                 "\u25A0 TORVEPU Down.\n"))
       << run.out;
   EXPECT_EQ(bbs.Inbound(), std::set<std::string>());
+  // No serial was taken for the post that was not made.
+  EXPECT_FALSE(bbs.dir().Exists("data/TORVPOST.SER"));
 }
 
 // ------------------------------------------------- failed and killed calls

@@ -18,8 +18,11 @@ class PostSerialTest : public ::testing::Test {
  protected:
   PostSerialTest() { files_.MakeDirectory("stats"); }
 
+  // Takes `count` serials as a post does.
   std::uint32_t Take(std::uint32_t count) {
-    return TakeSerials(files_, clock_, "stats/", count);
+    const std::uint32_t first = NextSerial(files_, clock_, "stats/");
+    StoreLastSerial(files_, "stats/", first + count - 1);
+    return first;
   }
 
   testing::MemoryFileSystem files_;

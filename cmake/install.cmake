@@ -15,7 +15,7 @@ find_program(TORV_GZIP gzip REQUIRED)
 # name in the list. A stripped install (`cmake --install --strip`, and the
 # package) also drops the .comment and .note sections, as Debian's own
 # packaging tools do.
-foreach(program IN ITEMS torvtext torvutil torvcount)
+foreach(program IN ITEMS torvtext torvutil torvcount torvpost)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(CODE "

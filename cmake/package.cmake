@@ -32,6 +32,8 @@ today, yesterday, this week, month and year, and the latest counting run.
  - torvutil brings the groups and the passthru flags of TORV.DAT back in
    line with the tosser's areas: CrashMail's crashmail.prefs, hpt's
    fidoconfig or GEcho's AREAFILE.GE.
+ - torvpost posts the statistics of a period into an echo: the ASCII
+   bulletin as echomail, in one packet for the tosser's inbound.
 
 The programs run unattended from cron, report through their exit status,
 log in the style chosen, and never leave a half-written database

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ \
   "$(faketime_library)=libfaketime" \
-  script=bsdutils crashwrite=crashmail strace=strace setpriv=util-linux \
+  script=bsdutils crashwrite=crashmail unzip=unzip strace=strace setpriv=util-linux \
   flock=util-linux /usr/include/gtest/gtest.h=libgtest-dev \
   /usr/src/googletest=googletest /usr/include/archive.h=libarchive-dev zip=zip \
   chromium=chromium tidy=tidy \

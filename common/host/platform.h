@@ -143,7 +143,9 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
-  // How far the local time is ahead of UTC, in minutes (behind: negative).
+  // How far the local time is ahead of UTC, in minutes (west of
+  // Greenwich: negative): the pages' time stamps, the time zone kludge of
+  // posted messages.
   int utc_offset_minutes = 0;
 };
 

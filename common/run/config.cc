@@ -19,8 +19,8 @@ namespace {
 // ordinary character.
 constexpr std::string_view kConfigDelimiters = " ";
 
-// A directory value ends in a separator so that bare file names can be
-// appended; the key alone on its line names the root directory.
+}  // namespace
+
 std::string DirectoryValue(std::string_view word) {
   std::string directory(word);
   if (directory.empty() ||
@@ -29,8 +29,6 @@ std::string DirectoryValue(std::string_view word) {
   }
   return CapText(directory, ProgramConfig::kMaxNameLength);
 }
-
-}  // namespace
 
 std::optional<int> ConfigCount(std::string_view word, int max) {
   if (word.empty() || word.size() > 9) {

@@ -75,6 +75,11 @@ class ProgramKeys {
   virtual void Apply(const ConfigLine& line) = 0;
 };
 
+// A directory value: ending in a separator so that bare file names can be
+// appended (the key alone on its line names the root directory), cut to
+// kMaxNameLength.
+std::string DirectoryValue(std::string_view word);
+
 // A whole number of at most `max` written in decimal digits only; nullopt
 // for anything else, which leaves a setting as it was.
 std::optional<int> ConfigCount(std::string_view word, int max);

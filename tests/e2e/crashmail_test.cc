@@ -288,6 +288,174 @@ TEST(CrashMailTest, UtilityAndBulletinsFollowCrashMailPrefs) {
   EXPECT_EQ(bulletin, Golden("crashmail_total.asc")) << Visible(bulletin);
 }
 
+// ------------------------------------------------ statistics posted by
+// torvpost
+
+// A message of CrashMail's message base (a *.msg file of FTS-0001): the
+// names and subject of its 190-byte header, and its text.
+struct StoredMessage {
+  std::string from, to, subject, text;
+};
+
+StoredMessage ReadStoredMessage(const std::string& bytes) {
+  const auto field = [&](std::size_t at, std::size_t size) {
+    const std::string text = bytes.substr(at, size);
+    return text.substr(0, text.find('\0'));
+  };
+  const std::size_t text_end = bytes.find('\0', 190);
+  return {field(0, 36), field(36, 36), field(72, 72),
+          bytes.substr(190, text_end == std::string::npos ? std::string::npos
+                                                          : text_end - 190)};
+}
+
+// The names of the files in a folder of the BBS.
+std::set<std::string> FilesIn(const TempDir& dir, const std::string& folder) {
+  std::set<std::string> names;
+  if (fs::exists(dir.File(folder))) {
+    for (const auto& entry : fs::directory_iterator(dir.File(folder))) {
+      names.insert(entry.path().filename().string());
+    }
+  }
+  return names;
+}
+
+// The example's post: torvpost drops the Total statistics into the
+// inbound from the board's own address; a plain TOSS takes the packet
+// (torvcount counting it first like any other), puts the message into the
+// base of TORV.STATS with the report's text, and exports it to the
+// area's downlink 2:280/2 alone.
+TEST(CrashMailTest, PostedStatisticsAreTossedCountedAndExported) {
+  CrashMailBbs bbs;
+  const Mail mail = WriteMail(bbs);
+  bbs.Deliver(mail.bare);
+  ASSERT_EQ(bbs.Toss().status, 0);
+  const RunResult post =
+      RunProgram(TORVPOST_BINARY, {"torv.cfg", "TOTAL"}, bbs.dir().path());
+  ASSERT_EQ(post.status, 0) << post.out << post.err;
+  // torvtext at the same moment: the post's text is its bulletin.
+  const RunResult text =
+      RunProgram(TORVTEXT_BINARY, {"torv.cfg", "/WRITEAREA"}, bbs.dir().path());
+  ASSERT_EQ(text.status, 0) << text.out << text.err;
+  const std::string report =
+      WithCrLines(bbs.dir().Read("ftn/bulletins/total.asc"));
+  // The dupe of the mail went to BAD; nothing of the post does.
+  const std::set<std::string> bad = FilesIn(bbs.dir(), "ftn/msg/bad");
+  for (const std::string& name : FilesIn(bbs.dir(), "ftn/outbound")) {
+    fs::remove(bbs.dir().File("ftn/outbound/" + name));
+  }
+
+  const RunResult toss = bbs.Toss();
+  ASSERT_EQ(toss.status, 0) << toss.out << toss.err;
+  EXPECT_EQ(FilesIn(bbs.dir(), "ftn/inbound"), std::set<std::string>());
+  EXPECT_EQ(FilesIn(bbs.dir(), "ftn/msg/bad"), bad);
+  const std::set<std::string> stored = FilesIn(bbs.dir(), "ftn/msg/torv.stats");
+  ASSERT_EQ(stored.size(), 1u);
+  const StoredMessage message = ReadStoredMessage(
+      bbs.dir().Read("ftn/msg/torv.stats/" + *stored.begin()));
+  EXPECT_EQ(message.from, "TORV");
+  EXPECT_EQ(message.to, "All");
+  EXPECT_EQ(message.subject, "Total Echomail Statistics");
+  EXPECT_EQ(EchomailBody(message.text), report);
+  EXPECT_NE(
+      message.text.find(" * Origin: The CrashMail Sample Board (2:280/1001)\r"),
+      std::string::npos);
+
+  // Exported to the downlink, in a bundle its flow file names.
+  EXPECT_EQ(FilesIn(bbs.dir(), "ftn/outbound").count("01180001.flo"), 0u);
+  const std::string flow = bbs.dir().Read("ftn/outbound/01180002.flo");
+  const std::string bundle = flow.substr(1, flow.find_first_of("\r\n") - 1);
+  TempDir unpacked;
+  ASSERT_EQ(
+      std::system(
+          ("unzip -q -d '" + unpacked.path() + "' '" + bundle + "'").c_str()),
+      0);
+  std::vector<ParsedMessage> exported;
+  for (const auto& entry : fs::directory_iterator(unpacked.path())) {
+    const ParsedPacket packet =
+        ParsePacket(ReadBinaryFile(entry.path().string()));
+    EXPECT_EQ(packet.damage, "");
+    exported.insert(exported.end(), packet.messages.begin(),
+                    packet.messages.end());
+  }
+  ASSERT_EQ(exported.size(), 1u);
+  EXPECT_TRUE(exported[0].text.starts_with("AREA:TORV.STATS\r"));
+  EXPECT_EQ(EchomailBody(exported[0].text), report);
+  EXPECT_NE(exported[0].text.find("SEEN-BY: 280/2 1001"), std::string::npos)
+      << exported[0].text;
+
+  Counts expected = {{"FIDOTEST", {1, 0}},
+                     {"LINUX", {1, 1}},
+                     {"LOCAL.CHAT", {1, 0}},
+                     {"TORV.STATS", {1, 0}}};
+  EXPECT_EQ(bbs.Database(), expected);
+  EXPECT_EQ(bbs.CrashStats(), expected);
+}
+
+// How CrashMail's inbound meets a post from the system's own address: a
+// plain TOSS takes it only from a NODE with the packet's password that
+// stands in the area's export list, else the message goes to BAD (or the
+// packet is renamed .bad for a wrong password); TOSSDIR with NOSECURITY
+// takes it without any of that.
+TEST(CrashMailTest, OwnAddressMustBeANodeInTheExportListForAPlainToss) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;  // of the prefs
+    bool no_security;
+    const char* folder;  // where the message lands; "" for none
+    const char* left;    // what stays in the inbound; "" for nothing
+  } cases[] = {
+      {"as the example has it", {}, false, "ftn/msg/torv.stats", ""},
+      {"wrong password",
+       {{"\"TORVPOST\"", "\"OTHER\""}},
+       false,
+       "",
+       ".pkt.bad"},
+      {"not in the export list",
+       {{"EXPORT 2:280/1001 2:280/2", "EXPORT 2:280/2"}},
+       false,
+       "ftn/msg/bad",
+       ""},
+      {"no node, no security checks",
+       {{"NODE 2:280/1001 \"\" \"TORVPOST\"", ""},
+        {"EXPORT 2:280/1001 2:280/2", "EXPORT 2:280/2"}},
+       true,
+       "ftn/msg/torv.stats",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CrashMailBbs bbs;
+    std::string prefs = bbs.dir().Read("crashmail.prefs");
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(prefs.find(from), std::string::npos) << from;
+      prefs = Replaced(prefs, from, to);
+    }
+    bbs.dir().Write("crashmail.prefs", prefs);
+    const RunResult post =
+        RunProgram(TORVPOST_BINARY, {"torv.cfg", "TODAY"}, bbs.dir().path());
+    ASSERT_EQ(post.status, 0) << post.out << post.err;
+    const RunResult toss =
+        c.no_security ? RunProgram("/usr/bin/crashmail",
+                                   {"SETTINGS", "crashmail.prefs", "TOSSDIR",
+                                    "ftn/inbound", "NOSECURITY"},
+                                   bbs.dir().path())
+                      : bbs.Toss();
+    ASSERT_EQ(toss.status, 0) << toss.out << toss.err;
+    for (const char* folder : {"ftn/msg/torv.stats", "ftn/msg/bad"}) {
+      EXPECT_EQ(FilesIn(bbs.dir(), folder).size(),
+                std::string(folder) == c.folder ? 1u : 0u)
+          << folder;
+    }
+    const std::set<std::string> left = FilesIn(bbs.dir(), "ftn/inbound");
+    if (std::string(c.left).empty()) {
+      EXPECT_EQ(left, std::set<std::string>());
+    } else {
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_TRUE(left.begin()->ends_with(c.left)) << *left.begin();
+    }
+  }
+}
+
 // ----------------------------------------------- a source that cannot be used
 
 // A BBS whose configuration names crashmail.prefs, with a TORV.DAT of two

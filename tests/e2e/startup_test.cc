@@ -29,6 +29,8 @@ const Program kPrograms[] = {
      "torvutil_nothing_to_do.txt", "TORVMU 1.10.\u03931"},
     {"torvcount", TORVCOUNT_BINARY, "torvcount_usage.txt",
      "torvcount_nothing_to_do.txt", "TORVECU 1.10.\u03931"},
+    {"torvpost", TORVPOST_BINARY, "torvpost_usage.txt",
+     "torvpost_nothing_to_do.txt", "TORVEPU 1.10.\u03931"},
 };
 
 class StartupTest : public ::testing::TestWithParam<Program> {

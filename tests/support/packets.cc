@@ -125,4 +125,89 @@ std::string PacketOf(const std::vector<MessageSpec>& messages) {
   return PacketBytes(spec);
 }
 
+namespace {
+
+std::uint16_t Word16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1])
+                                        << 8);
+}
+
+// The text from *at to its NUL, *at moved past the NUL; false when there
+// is none.
+bool NulText(std::string_view bytes, std::size_t* at, std::string* text) {
+  const std::size_t nul = bytes.find('\0', *at);
+  if (nul == std::string_view::npos) {
+    return false;
+  }
+  *text = std::string(bytes.substr(*at, nul - *at));
+  *at = nul + 1;
+  return true;
+}
+
+}  // namespace
+
+std::uint16_t ParsedPacket::Word(std::size_t offset) const {
+  return Word16(header, offset);
+}
+
+ParsedPacket ParsePacket(std::string_view bytes) {
+  ParsedPacket packet;
+  if (bytes.size() < 58) {
+    packet.damage = "header cut short";
+    return packet;
+  }
+  packet.header = std::string(bytes.substr(0, 58));
+  std::size_t at = 58;
+  while (at + 2 <= bytes.size()) {
+    const std::uint16_t type = Word16(bytes, at);
+    if (type == 0) {
+      packet.closed = true;
+      packet.end = at + 2;
+      return packet;
+    }
+    if (at + 34 > bytes.size()) {
+      break;
+    }
+    ParsedMessage m;
+    m.type = type;
+    m.orig_node = Word16(bytes, at + 2);
+    m.dest_node = Word16(bytes, at + 4);
+    m.orig_net = Word16(bytes, at + 6);
+    m.dest_net = Word16(bytes, at + 8);
+    m.attribute = Word16(bytes, at + 10);
+    m.cost = Word16(bytes, at + 12);
+    m.date_time = std::string(bytes.substr(at + 14, 20));
+    at += 34;
+    if (!NulText(bytes, &at, &m.to) || !NulText(bytes, &at, &m.from) ||
+        !NulText(bytes, &at, &m.subject) || !NulText(bytes, &at, &m.text)) {
+      break;
+    }
+    packet.messages.push_back(std::move(m));
+  }
+  packet.damage = "message " + std::to_string(packet.messages.size() + 1) +
+                  " or the closing word cut short";
+  return packet;
+}
+
+std::string EchomailBody(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size() &&
+         (text[start] == '\x01' || text.compare(start, 5, "AREA:") == 0)) {
+    const std::size_t end = text.find('\r', start);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  const std::size_t tear = text.rfind("\r--- ");
+  return tear == std::string::npos || tear < start
+             ? text.substr(start)
+             : text.substr(start, tear + 1 - start);
+}
+
+std::string WithCrLines(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+    text.erase(at + 1, 1);
+  }
+  return text;
+}
+
 }  // namespace torv::testing

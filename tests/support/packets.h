@@ -7,8 +7,10 @@
 #ifndef TORV_TESTS_SUPPORT_PACKETS_H_
 #define TORV_TESTS_SUPPORT_PACKETS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torv::testing {
@@ -80,6 +82,35 @@ MessageSpec EchoMessage(const std::string& area, const std::string& msgid,
 
 // A packet of the messages with the default header.
 std::string PacketOf(const std::vector<MessageSpec>& messages);
+
+// A packet taken apart field by field, trusting nothing, to read back what
+// a packet writer wrote.
+struct ParsedMessage {
+  std::uint16_t type = 0, orig_node = 0, dest_node = 0, orig_net = 0,
+                dest_net = 0, attribute = 0, cost = 0;
+  std::string date_time;                // all 20 bytes
+  std::string to, from, subject, text;  // without their NUL
+};
+
+struct ParsedPacket {
+  std::string header;  // the 58 bytes
+  std::vector<ParsedMessage> messages;
+  bool closed = false;  // the zero word after the last message
+  std::size_t end = 0;  // just past it
+  std::string damage;   // empty when the packet holds together
+
+  // The header's 16-bit word at `offset`.
+  std::uint16_t Word(std::size_t offset) const;
+};
+
+ParsedPacket ParsePacket(std::string_view bytes);
+
+// The lines of a message's text after its AREA line and its kludges, up to
+// its tear line: what its writer put in it.
+std::string EchomailBody(const std::string& text);
+
+// A text with CR LF line ends turned into CR, as messages have them.
+std::string WithCrLines(std::string text);
 
 }  // namespace torv::testing
 

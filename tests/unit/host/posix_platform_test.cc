@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
@@ -210,6 +213,30 @@ TEST_F(PosixFileSystemTest, ListDirectoryGivesEntriesInBothFileSystems) {
       EXPECT_TRUE(names.empty());
     }
   }
+}
+
+// The offset from UTC in the time zone of TZ: positive east of Greenwich
+// (POSIX writes the zone's offset the other way round).
+TEST(SystemClockTest, OffsetFromUtcFollowsTheTimeZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved == nullptr ? "" : saved;
+  struct Case {
+    const char* tz;
+    int minutes;
+  } cases[] = {{"UTC0", 0}, {"IST-5:30", 330}, {"EST5", -300}};
+  SystemClock clock;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    ::setenv("TZ", c.tz, 1);
+    ::tzset();
+    EXPECT_EQ(clock.Now().utc_offset_minutes, c.minutes);
+  }
+  if (saved == nullptr) {
+    ::unsetenv("TZ");
+  } else {
+    ::setenv("TZ", before.c_str(), 1);
+  }
+  ::tzset();
 }
 
 }  // namespace

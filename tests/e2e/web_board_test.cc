@@ -36,7 +36,7 @@ std::string BoardBytes(int areas) {
     spec.group = static_cast<char>('A' + i % 3);
     spec.passthru = i % 10 == 9 ? 1 : 0;
     spec.area_number =
-        spec.passthru != 0 ? 0 : static_cast<std::uint16_t>(i % 65535 + 1);
+        static_cast<std::uint16_t>(spec.passthru != 0 ? 0 : i % 65535 + 1);
     for (int p = 1; p <= kPeriodCount; ++p) {
       spec.periods[p].messages = 1 + (i * 7 + p) % 500;
       spec.periods[p].dupes = i % 4;

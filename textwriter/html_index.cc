@@ -66,9 +66,8 @@ void WriteHtmlIndex(const ReportJob& job, const ReportContext& context,
     // of the non-passthru ones with NO_PASSTHRU.
     for (const std::string_view key :
          {"messages", "dupes", "areas_with_mail"}) {
-      for (const TotalsLine& line :
-           TotalsLines(totals, long_period, dates.day_count,
-                       config.no_passthru)) {
+      for (const TotalsLine& line : TotalsLines(
+               totals, long_period, dates.day_count, config.no_passthru)) {
         if (line.key == key) {
           page.Raw("<td>").Count(line.true_count).Raw("</td>");
         }

@@ -34,7 +34,7 @@ GzipCopy::~GzipCopy() {
 }
 
 Status GzipCopy::Create() {
-  const Status created = file_.Create();
+  Status created = file_.Create();
   if (!created.ok()) {
     return created;
   }

@@ -180,7 +180,9 @@ char* PutReal(char* at, double x, int width, int decimals) {
 
 char* PutGrouped(char* at, std::uint64_t magnitude, bool negative,
                  int decimals) {
-  char digits[24];
+  // At most 20 digits, and the decimals (2 on the pages) within them.
+  decimals = std::clamp(decimals, 0, 3);
+  char digits[24] = {};
   char* const end = digits + sizeof digits;
   char* p = end;
   std::uint64_t value = magnitude;

@@ -25,7 +25,7 @@ namespace {
 constexpr int kAreas = 40000;
 // Every tenth area is a passthru area.
 constexpr int kPassthruAreas = kAreas / 10;
-constexpr int kRows = 1000;
+constexpr std::size_t kRows = 1000;
 
 std::string BoardBytes(int areas) {
   std::vector<AreaRecord> records;
@@ -127,7 +127,7 @@ class BigBoardTest : public ::testing::Test {
 
   // Runs torvtext /WRITEAREA with the Total and Daily pages in web/pages,
   // the Total document in data/ and the index in web/, named absolutely.
-  void Run(int html_rows) {
+  void Run(std::size_t html_rows) {
     const std::string config =
         "LOG_FILE torv.log\r\nBBSNAME Big\r\nGROUPS ABC\r\n"
         "TOTAL_ASCII_FILE bulletin\\total.asc\r\n"
@@ -177,7 +177,7 @@ TEST_F(BigBoardTest, ContinuationPagesHoldTheWholeListingWithTrueCounts) {
   for (const std::string& page : pages) {
     SCOPED_TRACE(page);
     const std::string html = dir_.Read(page);
-    EXPECT_LE(BodyRowCount(html), static_cast<std::size_t>(kRows));
+    EXPECT_LE(BodyRowCount(html), kRows);
     // Each landmark has a label of its own.
     std::vector<std::string> labels;
     constexpr std::string_view kLabel = "aria-label=\"";

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the tests of the plain build, made before by tools/test.sh, with
-# /dev/shm full of what killed faketime runs leave behind: a semaphore and a shared memory
-# object of faketime's naming for every process id, or with ONLY=shm the
-# shared memory alone. The /dev/shm is a tmpfs of a private mount namespace,
-# so that no other program on the machine sees the leftovers. As root.
+# /dev/shm full of what killed faketime runs leave behind: a semaphore and
+# a shared memory object of faketime's naming for every process id, or with
+# ONLY=shm the shared memory alone. The /dev/shm is a tmpfs of a private
+# mount namespace, so that no other program on the machine sees the
+# leftovers. As root; the arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then

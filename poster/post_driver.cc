@@ -8,6 +8,7 @@
 #include "common/database/database_lock.h"
 #include "common/files/replacement.h"
 #include "common/run/activity_log.h"
+#include "common/run/source_registry.h"
 #include "common/sources/area_source.h"
 #include "common/text/cp437.h"
 #include "poster/packet_writer.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/run/activity_log.h"
+#include "common/run/source_registry.h"
 #include "common/text/cp437.h"
 #include "textwriter/database.h"
 #include "textwriter/period_numbers.h"

@@ -1,4 +1,4 @@
-// What both programs share on the console: their identity texts, the
+// What every program shares on the console: its identity texts, the
 // banner, the usage and configuration-error screens, the start-up steps
 // before the real work, and the boundary that turns an early end into an
 // exit status.

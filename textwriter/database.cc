@@ -22,9 +22,6 @@ void AddToGroupTotals(const ListedArea& area, GroupTotals& totals) {
   }
 }
 
-// The report writer's line after a failed read of the area records.
-constexpr std::string_view kLoaderDown = "\xFE TORV Down.";
-
 class DatabaseUpdate {
  public:
   DatabaseUpdate(DatabaseSession& session, Platform& platform,
@@ -130,7 +127,7 @@ void DatabaseUpdate::LoadAreas(Replacement& rolled, Statistics& stats) {
   if (damaged && piece.empty()) {
     console.EndProgress();
     // Nothing is put in place: every record stays as it was.
-    ReadingFailure(kLoaderDown);
+    ReadingFailure(kReportWriterDown);
   }
   rolled.Write(piece);
   StopIfSignalled(platform_.signals);
@@ -142,7 +139,7 @@ void DatabaseUpdate::LoadAreas(Replacement& rolled, Statistics& stats) {
   session_.Unlock();
   console.EndProgress();
   if (damaged) {
-    ReadingFailure(kLoaderDown);
+    ReadingFailure(kReportWriterDown);
   }
 }
 

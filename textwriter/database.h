@@ -68,11 +68,15 @@ struct Statistics {
 // a fresh header and no areas, and nothing is written. The stop paths
 // ("Error Opening", "No Data to list", "Error Reading", TORV.DAT in use)
 // end the run with their lines and `down_line` (a failed read of the area
-// records with "\xFE TORV Down."). `loaded` is called with the statistics
+// records with kReportWriterDown). `loaded` is called with the statistics
 // once they are whole, before the rolled database goes to the disk and into
 // its place, so that work on them can begin while it does (the run stops
 // as before should that fail).
 using LoadedStatistics = std::function<void(const Statistics&)>;
+// The report writer's own down line, after a failed read of the area
+// records and after a report that cannot be written: "TORV", not the
+// short name.
+inline constexpr std::string_view kReportWriterDown = "\xFE TORV Down.";
 void UpdateDatabase(Platform& platform, const StopContext& stop,
                     std::string_view down_line,
                     const DatabaseSettings& settings, Statistics* stats,

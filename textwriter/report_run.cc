@@ -2,13 +2,12 @@
 #include "textwriter/report_run.h"
 
 #include "common/text/cp437.h"
+#include "textwriter/database.h"
 #include "textwriter/gzip_copy.h"
 #include "textwriter/report_context.h"
 
 namespace torv {
 namespace {
-
-constexpr std::string_view kReportDown = "\xFE TORV Down.";
 
 // The scratch file a report is written to, beside it.
 std::string ScratchLeaf(const std::string& name) {
@@ -48,7 +47,7 @@ std::unique_ptr<Replacement> CreateReportFile(const std::string& name,
   auto file = std::make_unique<Replacement>(files, name, ScratchLeaf(name));
   const Status created = file->Create();
   if (!created.ok()) {
-    StopRun(stop, "Error Writing " + name, kReportDown, created.code());
+    StopRun(stop, "Error Writing " + name, kReportWriterDown, created.code());
   }
   return file;
 }
@@ -122,7 +121,7 @@ void ReportRun::Write(Platform& platform, const StopContext& stop) {
       copy = std::make_unique<GzipCopy>(platform.files, name);
       const Status created = copy->Create();
       if (!created.ok()) {
-        StopRun(stop, "Error Writing " + copy->target(), kReportDown,
+        StopRun(stop, "Error Writing " + copy->target(), kReportWriterDown,
                 created.code());
       }
     }

@@ -10,6 +10,7 @@
 #include "common/database/torv_dat.h"
 #include "common/files/replacement.h"
 #include "common/run/activity_log.h"
+#include "common/run/roll_over_history.h"
 #include "common/sources/area_source.h"
 #include "common/sources/echo_areas.h"
 #include "common/text/cp437.h"
@@ -104,8 +105,8 @@ class CountRun {
                   std::string_view why, int status);
   void BundleNotCounted(const std::string& path, std::string_view why,
                         int status);
-  void UpdateDatabase(CountedDatabase& database);
-  void WriteBack(const CountedDatabase* database);
+  void UpdateDatabase(CountedDatabase& database, RollOverHistory& history);
+  void WriteBack(const CountedDatabase* database, RollOverHistory* history);
 
   Platform& platform_;
   FileSystem& files_;
@@ -207,9 +208,13 @@ int CountRun::Run(const std::vector<std::string>& arguments) {
   // A run that counted nothing leaves TORV.DAT as it was, so that its
   // LastRun blocks keep the latest run that did.
   if (counted_ > 0) {
-    UpdateDatabase(database);
+    // Only a run that counted rolls the database over, and so the history.
+    RollOverHistory history(files_, stop_, HistorySettingsOf(config_), kDown);
+    UpdateDatabase(database, history);
+    WriteBack(&database, &history);
+  } else {
+    WriteBack(nullptr, nullptr);
   }
-  WriteBack(counted_ > 0 ? &database : nullptr);
   lock_.reset();
 
   Announce("Counted " + Quantity(counted_, "packet") + ": " +
@@ -382,8 +387,12 @@ void CountRun::CountPacket(const std::string& label, std::string_view name,
   ++counted_;
 }
 
-void CountRun::UpdateDatabase(CountedDatabase& database) {
-  const std::vector<int> unmatched = database.Count(tally_, today_);
+void CountRun::UpdateDatabase(CountedDatabase& database,
+                              RollOverHistory& history) {
+  const std::vector<int> unmatched = database.Count(
+      tally_, today_,
+      [&history](const TorvRecord& before, const RolledBlocks& rolled,
+                 RecordKind kind) { history.Rolled(before, rolled, kind); });
   if (unmatched.empty()) {
     return;
   }
@@ -428,7 +437,8 @@ void CountRun::UpdateDatabase(CountedDatabase& database) {
   }
 }
 
-void CountRun::WriteBack(const CountedDatabase* database) {
+void CountRun::WriteBack(const CountedDatabase* database,
+                         RollOverHistory* history) {
   // Packets only met again change no count, but the days they were met.
   if (database == nullptr && skipped_ == 0) {
     return;
@@ -454,6 +464,9 @@ void CountRun::WriteBack(const CountedDatabase* database) {
   }
   new_dupes.Finish(Durability::kSynced);
   StopIfSignalled(platform_.signals);
+  if (history != nullptr) {
+    history->Commit(today_);
+  }
   if (new_database) {
     new_database->Commit(Durability::kSynced);
   }

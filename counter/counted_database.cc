@@ -46,15 +46,21 @@ CountedDatabase CountedDatabase::Fresh(DayNumber today) {
   return CountedDatabase(std::string(FreshHeader(today).bytes()));
 }
 
-std::vector<int> CountedDatabase::Count(const RunTally& tally,
-                                        DayNumber today) {
+std::vector<int> CountedDatabase::Count(const RunTally& tally, DayNumber today,
+                                        const RolledRecordHook& rolled) {
   const RollOver roll_over(today);
   std::vector<bool> matched(tally.areas().size(), false);
   for (std::size_t at = 0; at + kRecordSize <= bytes_.size();
        at += kRecordSize) {
-    TorvRecord record(std::string_view(bytes_).substr(at, kRecordSize));
+    const std::string_view read =
+        std::string_view(bytes_).substr(at, kRecordSize);
+    TorvRecord record(read);
     const bool header = at == 0;
-    roll_over.Apply(record, header ? RecordKind::kHeader : RecordKind::kArea);
+    const RecordKind kind = header ? RecordKind::kHeader : RecordKind::kArea;
+    const RolledBlocks blocks = roll_over.Apply(record, kind);
+    if (rolled) {
+      rolled(TorvRecord(read), blocks, kind);
+    }
     StartLastRun(record, today);
     if (header) {
       AddCounts(record, tally.messages(), tally.dupes());

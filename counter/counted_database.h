@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/database/calendar.h"
+#include "common/database/rollover.h"
 #include "common/database/torv_dat.h"
 #include "counter/run_tally.h"
 
@@ -35,8 +36,10 @@ class CountedDatabase {
   // and the sums of the run to those of the header. An area of the run
   // goes to the first record whose echotag, upper-cased, is its own.
   // Gives the indexes into tally.areas() of the areas no record stands
-  // for, in the order the run met them. Called once.
-  std::vector<int> Count(const RunTally& tally, DayNumber today);
+  // for, in the order the run met them. Called once. `rolled`, when given,
+  // is told of every record's roll-over.
+  std::vector<int> Count(const RunTally& tally, DayNumber today,
+                         const RolledRecordHook& rolled = {});
 
   // Appends the record of a new area with the counts of `area`: today in
   // every date, the area number one above the highest so far (at most

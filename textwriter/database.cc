@@ -44,7 +44,8 @@ class DatabaseUpdate {
   std::unique_ptr<File> Open();
   HeaderRecord ReadHeader(File& file, std::uint64_t size);
   void LoadAreas(File& file, std::uint64_t size, const RollOver& roll_over,
-                 Replacement& rolled, Statistics& stats);
+                 Replacement& rolled, RollOverHistory& history,
+                 Statistics& stats);
   [[noreturn]] void ReadingFailure(std::string_view down_line) {
     StopRun(stop_, "Error Reading " + name_, down_line, kDosReadFault);
   }
@@ -85,13 +86,18 @@ void DatabaseUpdate::Run(Statistics& stats) {
   }
   const RollOver roll_over(today);
   stats.header = ReadHeader(*file, size);
-  roll_over.Apply(stats.header, RecordKind::kHeader);
+  RollOverHistory history(platform_.files, stop_, settings_.history,
+                          kDriverDown);
+  const HeaderRecord header_read = stats.header;
+  history.Rolled(header_read,
+                 roll_over.Apply(stats.header, RecordKind::kHeader),
+                 RecordKind::kHeader);
   stats.header.SetRunDate(today);
 
   Replacement rolled(platform_.files, name_, kScratchName);
   Check(rolled.Create());
   rolled.Write(stats.header.bytes());
-  LoadAreas(*file, size, roll_over, rolled, stats);
+  LoadAreas(*file, size, roll_over, rolled, history, stats);
 }
 
 void DatabaseUpdate::Lock() {
@@ -130,7 +136,7 @@ HeaderRecord DatabaseUpdate::ReadHeader(File& file, std::uint64_t size) {
 
 void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
                                const RollOver& roll_over, Replacement& rolled,
-                               Statistics& stats) {
+                               RollOverHistory& history, Statistics& stats) {
   Console& console = stop_.console;
   const std::string_view reading = "Reading Statistical Information from Disk.";
   console.WriteLine(std::string(kBullet) + std::string(reading));
@@ -154,8 +160,14 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
       break;
     }
     for (std::size_t at = 0; at < block.size(); at += kRecordSize) {
-      AreaRecord record(std::string_view(block).substr(at, kRecordSize));
-      roll_over.Apply(record, RecordKind::kArea);
+      const std::string_view read =
+          std::string_view(block).substr(at, kRecordSize);
+      AreaRecord record(read);
+      const RolledBlocks rolled_blocks =
+          roll_over.Apply(record, RecordKind::kArea);
+      if (rolled_blocks.daily || rolled_blocks.monthly) {
+        history.Rolled(AreaRecord(read), rolled_blocks, RecordKind::kArea);
+      }
       rolled.Write(record.bytes());
       const ListedArea& area = stats.areas.emplace_back(ListedAreaOf(record));
       AddToGroupTotals(area, stats.group_totals);
@@ -177,6 +189,8 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
   if (!damaged && loaded_) {
     loaded_(stats);
   }
+  // Also with a trailing piece: the rolled records go in place all the same.
+  history.Commit(roll_over.today(), [&console] { console.EndProgress(); });
   rolled.Commit(Durability::kSynced);
   Check(file.Close());
   lock_.reset();

@@ -15,6 +15,7 @@
 #include "common/database/torv_dat.h"
 #include "common/host/platform.h"
 #include "common/run/program.h"
+#include "common/run/roll_over_history.h"
 
 namespace torv {
 
@@ -63,6 +64,7 @@ struct Statistics {
 struct DatabaseSettings {
   std::string torv_path;  // empty or ending in a directory separator
   int lock_wait_seconds = 0;
+  HistorySettings history;  // the history the roll-over fills
 };
 
 // Brings TORV.DAT up to date and loads it: reads the header and every area
@@ -70,7 +72,8 @@ struct DatabaseSettings {
 // of the old one in one step (written beside it as TORV.###), while holding
 // the lock on TORV.LCK. Every record on disk is thus either as it was or
 // rolled over. A missing TORV.DAT gives a fresh header and no areas, and
-// nothing is written. The stop paths ("Error Opening", "No Data to list",
+// nothing is written. With a history file, what the roll-over finished is
+// recorded in it and committed before TORV.DAT is replaced. The stop paths ("Error Opening", "No Data to list",
 // "Error Reading", TORV.DAT in use) end the run with their lines.
 Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
                           const DatabaseSettings& settings);

@@ -73,7 +73,8 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   ReportRun reports(report_config, group_names, identity.title, platform.clock);
   UpdateDatabase(
       platform, stop,
-      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
+      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds,
+                       HistorySettingsOf(run.config)},
       &stats, [&](const Statistics& loaded) {
         if (write_area) {
           // The areas are marked before any worker reads them.

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ gzip=gzip \
   mandoc=mandoc man=man-db groff=groff-base dpkg-shlibdeps=dpkg-dev \
-  file=file lintian=lintian /usr/include/archive.h=libarchive-dev
+  file=file lintian=lintian /usr/include/archive.h=libarchive-dev /usr/include/sqlite3.h=libsqlite3-dev
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

@@ -4,6 +4,8 @@
 #ifndef TORV_COMMON_DATABASE_ROLLOVER_H_
 #define TORV_COMMON_DATABASE_ROLLOVER_H_
 
+#include <functional>
+
 #include "common/database/calendar.h"
 #include "common/database/torv_dat.h"
 
@@ -18,14 +20,28 @@ void RollOverYearly(TorvRecord& record, DayNumber today);
 
 enum class RecordKind { kHeader, kArea };
 
+// The blocks a roll-over started anew in a record.
+struct RolledBlocks {
+  bool daily = false;
+  bool monthly = false;
+  bool weekly = false;
+  bool yearly = false;
+};
+
+// Told of each record a roll-over went over: the record as it was before,
+// and the blocks the roll-over started anew.
+using RolledRecordHook = std::function<void(
+    const TorvRecord& before, const RolledBlocks& rolled, RecordKind kind)>;
+
 // The checks of one day, worked out once and applied to many records.
 class RollOver {
  public:
   explicit RollOver(DayNumber today);
 
   // Runs the daily, yearly, monthly and weekly checks, in that order. The
-  // header's monthly check compares the month number only.
-  void Apply(TorvRecord& record, RecordKind kind) const;
+  // header's monthly check compares the month number only. Gives the
+  // blocks it started anew.
+  RolledBlocks Apply(TorvRecord& record, RecordKind kind) const;
 
   DayNumber today() const { return today_; }
 

@@ -6,7 +6,8 @@
 # at one moment, so that a picture is the same on every run.
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
-  /usr/include/archive.h=libarchive-dev /usr/include/sqlite3.h=libsqlite3-dev
+  /usr/include/archive.h=libarchive-dev \
+  /usr/include/sqlite3.h=libsqlite3-dev
 
 # Tuesday 15 December 2026, 3:07 pm.
 moment='2026-12-15 15:07:09'

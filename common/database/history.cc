@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -46,9 +47,10 @@ constexpr const char* kSchema =
     " a.grp, a.passthru, m.messages, m.dupes"
     " FROM months m JOIN areas a ON a.id = m.area;";
 
-// The DOS kind of an SQLite failure, for the exit status.
-int StatusOf(int code, int system_errno) {
-  switch (code & 0xFF) {
+// The DOS kind of an SQLite failure, for the exit status: by SQLite's code,
+// and for a failed system call by what the call was doing.
+int StatusOf(int extended, int system_errno) {
+  switch (extended & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return kDosSharingViolation;
@@ -84,14 +86,18 @@ int StatusOf(int code, int system_errno) {
     default:
       break;
   }
-  switch (code) {
+  switch (extended) {
     case SQLITE_IOERR_READ:
     case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_IOERR_CORRUPTFS:
       return kDosReadFault;
     case SQLITE_IOERR_WRITE:
     case SQLITE_IOERR_FSYNC:
     case SQLITE_IOERR_DIR_FSYNC:
     case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMOPEN:
       return kDosWriteFault;
     default:
       return kDosOtherFailure;
@@ -126,13 +132,26 @@ class Connection {
 
   [[noreturn]] void Fail(int code) { throw Failure(code); }
 
+  // The failure of `code`, the result of the call that failed; SQLite's
+  // own record of the failure is taken when it has one.
   HistoryFailure Failure(int code) const {
     if (db_ == nullptr) {
       return HistoryFailure(StatusOf(code, 0), sqlite3_errstr(code));
     }
-    return HistoryFailure(
-        StatusOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)),
-        sqlite3_errmsg(db_));
+    // The system's word for a failed call says more than "disk I/O error";
+    // only a failed call leaves an errno that belongs to the failure.
+    const int extended = sqlite3_extended_errcode(db_);
+    const int primary = extended & 0xFF;
+    const int system_errno = primary == SQLITE_IOERR ||
+                                     primary == SQLITE_CANTOPEN ||
+                                     primary == SQLITE_FULL
+                                 ? sqlite3_system_errno(db_)
+                                 : 0;
+    std::string reason = sqlite3_errmsg(db_);
+    if (system_errno != 0) {
+      reason += std::string(" (") + std::strerror(system_errno) + ")";
+    }
+    return HistoryFailure(StatusOf(extended, system_errno), reason);
   }
 
   sqlite3* get() const { return db_; }

@@ -21,6 +21,15 @@ RollOverHistory::RollOverHistory(FileSystem& files, const StopContext& stop,
   if (!files.HostPath(name_, &host).ok()) {
     Stop(HistoryFailure(kDosOtherFailure, "not a name this host can hold"));
   }
+  // Made here when missing, so that a folder or permission in the way is
+  // told as the host tells it (SQLite would try the file read-only first).
+  std::unique_ptr<File> file;
+  const Status made = files.Open(name_, OpenMode::kAppend, &file);
+  if (made.ok()) {
+    file.reset();
+  } else {
+    Stop(HistoryFailure(made.code(), DosErrorText(made.code())));
+  }
   try {
     writer_ = std::make_unique<HistoryWriter>(host, settings.lock_wait_seconds);
   } catch (const HistoryFailure& failure) {

@@ -234,7 +234,7 @@ TEST(HistoryWriterTest, SysopsOpenReadSessionDoesNotHoldARunUp) {
   sqlite3_close(reader);
 }
 
-// The bytes of a file after `change`.
+// A file made bad, and how the writer refuses it.
 struct BadFileCase {
   const char* name;
   void (*make)(const std::string& file);
@@ -272,6 +272,7 @@ TEST(HistoryWriterTest, FileThatIsNoHistoryOfOursIsRefusedUnchanged) {
       {"damaged page",
        [](const std::string& file) {
          std::vector<TorvRecord> areas;
+         areas.reserve(400);
          for (int i = 0; i < 400; ++i) {
            areas.push_back(
                Area("AREA." + std::to_string(i), 'A', Day(1, 1, 2003), 5, 5));

@@ -186,11 +186,12 @@ void DatabaseUpdate::LoadAreas(File& file, std::uint64_t size,
   }
   rolled.Write(piece);
   StopIfSignalled(platform_.signals);
+  // Also with a trailing piece: the rolled records go in place all the same.
+  // Before the reports begin, as some read what it adds.
+  history.Commit(roll_over.today(), [&console] { console.EndProgress(); });
   if (!damaged && loaded_) {
     loaded_(stats);
   }
-  // Also with a trailing piece: the rolled records go in place all the same.
-  history.Commit(roll_over.today(), [&console] { console.EndProgress(); });
   rolled.Commit(Durability::kSynced);
   Check(file.Close());
   lock_.reset();
@@ -211,6 +212,7 @@ ListedArea ListedAreaOf(const AreaRecord& record) {
   area.group = CorrectedGroup(record.Group());
   area.passthru = record.Passthru();
   area.area_number = record.AreaNumber();
+  area.counted_since = record.StartDate(kPeriodTotal);
   for (ReportPeriod period : kAllPeriods) {
     const auto p = static_cast<std::size_t>(period);
     area.messages[p] = record.Messages(period);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/host/platform.h"
 #include "common/run/program.h"
 #include "common/run/roll_over_history.h"
+#include "textwriter/history_summary.h"
 
 namespace torv {
 
@@ -38,6 +40,8 @@ struct ListedArea {
   char group = '?';  // corrected: "A" to "Z" or "?"
   std::uint8_t passthru = 0;
   std::uint16_t area_number = 0;
+  // The day its counting began: the Total block's StartDate.
+  DayNumber counted_since = 0;
   // Indexed by the period's code; entry 0 unused.
   std::array<std::int32_t, kPeriodCount + 1> messages{};
   std::array<std::int32_t, kPeriodCount + 1> dupes{};
@@ -58,6 +62,9 @@ struct Statistics {
   HeaderRecord header;            // rolled over this run
   std::vector<ListedArea> areas;  // file order, rolled over
   GroupTotals group_totals{};     // over every area, after the roll-over
+  // What the reports that look back read of the history, when a report of
+  // the run needs it; read after this run's roll-over was committed to it.
+  std::shared_ptr<const HistorySummary> history;
 };
 
 // Where the database lies and how long to wait for it.
@@ -73,15 +80,16 @@ struct DatabaseSettings {
 // the lock on TORV.LCK. Every record on disk is thus either as it was or
 // rolled over. A missing TORV.DAT gives a fresh header and no areas, and
 // nothing is written. With a history file, what the roll-over finished is
-// recorded in it and committed before TORV.DAT is replaced. The stop paths ("Error Opening", "No Data to list",
-// "Error Reading", TORV.DAT in use) end the run with their lines.
+// recorded in it and committed before TORV.DAT is replaced. The stop paths
+// ("Error Opening", "No Data to list", "Error Reading", TORV.DAT in use) end
+// the run with their lines.
 Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
                           const DatabaseSettings& settings);
 
 // The same into *stats, calling `loaded` with the statistics once they are
-// whole, before the rolled database goes to the disk and into its place,
-// so that work on them can begin while it does (the run stops as before
-// should that fail).
+// whole (and the history committed), before the rolled database goes to
+// the disk and into its place, so that work on them can begin while it
+// does (the run stops as before should that fail).
 using LoadedStatistics = std::function<void(const Statistics&)>;
 void UpdateDatabase(Platform& platform, const StopContext& stop,
                     const DatabaseSettings& settings, Statistics* stats,

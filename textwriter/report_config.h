@@ -18,6 +18,8 @@
 
 namespace torv {
 
+inline constexpr int kDefaultDormantDays = 90;
+
 // Echotags left out of the reports: upper-cased, cut to kMaxEntryLength,
 // in ascending byte order, without duplicates.
 class ExcludeList {
@@ -68,6 +70,8 @@ struct ReportConfig {
   std::string press_enter_prompt;
   std::uint16_t press_enter_colour = 15;
   std::uint16_t press_enter_hilight_colour = 12;
+  // DORMANT_DAYS: an area without a message in so many days is dormant.
+  int dormant_days = kDefaultDormantDays;
 };
 
 // Reads the report writer's keys into a ReportConfig.

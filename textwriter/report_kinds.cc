@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "textwriter/bulletin.h"
+#include "textwriter/dormant_list.h"
 #include "textwriter/html_index.h"
 #include "textwriter/html_report.h"
 #include "textwriter/json_report.h"
@@ -15,7 +16,8 @@ namespace torv {
 namespace {
 
 // The 21 code page 437 bulletins first, then period by period the UTF-8
-// bulletin, the web page and the JSON document, then the index page.
+// bulletin, the web page and the JSON document, then the index page, then
+// the reports of the history.
 constexpr ReportKind kKinds[] = {
     {"_ANSI_FILE", "Ansi", "", true, 1, &WriteAnsiBulletin},
     {"_AVATAR_FILE", "Avatar", "", true, 1, &WriteAvatarBulletin},
@@ -25,6 +27,9 @@ constexpr ReportKind kKinds[] = {
     {"_JSON_FILE", "JSON", "", true, 2, &WriteJsonReport},
     {"HTML_INDEX_FILE", "Creating HTML Index ", "index", false, 3,
      &WriteHtmlIndex},
+    // The reports that read the history, after the files of today's run.
+    {"DORMANT_FILE", "Creating Dormant Area List ", "dormant", false, 4,
+     &WriteDormantList},
 };
 
 std::vector<ReportJob> MakeRunOrder() {

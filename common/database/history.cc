@@ -490,4 +490,18 @@ std::vector<HistoryReader::LastMail> HistoryReader::LastMailDays() const {
   return out;
 }
 
+std::vector<std::string> HistoryReader::EchoTagsWithMailSince(
+    DayNumber first) const {
+  Statement rows(impl_->db,
+                 "SELECT DISTINCT a.echotag FROM days d JOIN areas a"
+                 " ON a.id = d.area WHERE d.day >= ?1 AND d.messages <> 0"
+                 " ORDER BY a.echotag");
+  rows.Bind(1, first);
+  std::vector<std::string> out;
+  while (rows.Step()) {
+    out.push_back(Utf8ToCp437(rows.Text(0)));
+  }
+  return out;
+}
+
 }  // namespace torv

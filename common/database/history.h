@@ -116,6 +116,10 @@ class HistoryReader {
   };
   std::vector<LastMail> LastMailDays() const;
 
+  // The echotags (cp437) with a message on `first` or a later day, in
+  // ascending order; only those days' rows are read.
+  std::vector<std::string> EchoTagsWithMailSince(DayNumber first) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

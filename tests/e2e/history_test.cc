@@ -433,5 +433,75 @@ TEST(HistoryBadFileTest,
   }
 }
 
+// torvcount stops the same way, before TORV.DAT and its dupe database
+// change: the packets it read are counted again by the next good run.
+TEST(HistoryBadFileTest, CountingRunStopsBeforeItsFilesChange) {
+  HistoryBoard board(Day(1, 3, 2004));
+  BoardWithADay(board);
+  board.dir().Write("data/HIST.DB", std::string(5000, 't'));
+  board.Mail(3);
+  const std::string database = board.Database();
+  const std::string dupes = board.dir().Read("data/TORV.DUP");
+  const RunResult run = board.Count(Moment(Day(4, 3, 2004), "09:00:00"));
+  EXPECT_EQ(run.status, 100) << run.out << run.err;
+  EXPECT_NE(run.out.find("\xE2\x96\xA0 History file data\\HIST.DB: file is "
+                         "not a database"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(board.Database() == database) << "TORV.DAT changed";
+  EXPECT_TRUE(board.dir().Read("data/TORV.DUP") == dupes) << "TORV.DUP changed";
+
+  std::remove(board.History().c_str());
+  const RunResult next = board.Count(Moment(Day(4, 3, 2004), "10:00:00"));
+  EXPECT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_NE(next.out.find("Counted 1 packet"), std::string::npos) << next.out;
+  EXPECT_NE(DailyView(board.History()).find("2004-03-03|SYSOP.CHAT|A|0|"),
+            std::string::npos);
+}
+
+// ------------------------------------------------------------ dormant list
+
+// DORMANT_FILE with DORMANT_DAYS 5: not written, with a line saying why,
+// while the history is shorter than the window; then the areas without
+// mail in the window, one echotag a line; an area whose one message leaves
+// the window joins them.
+TEST(HistoryDormantTest, ListWaitsForTheHistoryAndFollowsTheWindow) {
+  const DayNumber start = Day(1, 3, 2004);
+  HistoryBoard board(start,
+                     "DORMANT_FILE bull\\DORMANT.TXT\r\nDORMANT_DAYS 5\r\n");
+  for (DayNumber today = start + 1; today <= start + 6; ++today) {
+    SCOPED_TRACE(IsoDay(today));
+    std::vector<MessageSpec> mail = {
+        EchoMessage("SYSOP.CHAT", "2:201/329 " + std::to_string(today))};
+    if (today == start + 1) {
+      mail.push_back(EchoMessage("LOCAL.TALK", "2:201/329 1"));
+    }
+    board.dir().Write("in/" + std::to_string(today) + ".pkt", PacketOf(mail));
+    ASSERT_EQ(board.Count(Moment(today, "09:00:00")).status, 0);
+    std::remove(
+        board.dir().File("in/" + std::to_string(today) + ".pkt").c_str());
+    const RunResult text = board.Text(Moment(today, "10:00:00"));
+    ASSERT_EQ(text.status, 0) << text.out << text.err;
+    if (today < start + 4) {
+      EXPECT_NE(
+          text.out.find("\xE2\x96\xA0 No dormant list yet: the history "
+                        "covers " +
+                        std::to_string(today - start) + " of the last 4 days"),
+          std::string::npos)
+          << text.out;
+      EXPECT_FALSE(board.dir().Exists("bull/DORMANT.TXT"));
+      continue;
+    }
+    EXPECT_NE(text.out.find("\xE2\x96\xA0 Creating Dormant Area List "
+                            "bull\\DORMANT.TXT"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(board.dir().Read("bull/DORMANT.TXT"),
+              today < start + 6
+                  ? "FIDO.NEWS\r\nPASS.FILES\r\nQUIET.ECHO\r\n"
+                  : "LOCAL.TALK\r\nFIDO.NEWS\r\nPASS.FILES\r\nQUIET.ECHO\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace torv::testing

@@ -13,7 +13,7 @@ namespace {
 
 // The 21 bulletins period by period (the Last-run ones ASCII first), then
 // period by period the UTF-8 bulletin, the page and the document, then the
-// index page.
+// index page, then the reports of the history.
 TEST(ReportKindsTest, RunOrderIsTheBulletinsThenTheWebReportsThenTheIndex) {
   std::vector<std::string> keys;
   for (const ReportJob& job : RunOrder()) {
@@ -36,6 +36,7 @@ TEST(ReportKindsTest, RunOrderIsTheBulletinsThenTheWebReportsThenTheIndex) {
     }
   }
   expected.push_back("HTML_INDEX_FILE");
+  expected.push_back("DORMANT_FILE");
   EXPECT_EQ(keys, expected);
 }
 

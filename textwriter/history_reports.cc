@@ -24,7 +24,9 @@ bool IsDormantList(const ReportJob& job) {
 
 }  // namespace
 
-bool ReadsHistory(const ReportKind& kind) { return kind.key == "DORMANT_FILE"; }
+bool ReadsHistory(const ReportKind& kind) {
+  return kind.key == "DORMANT_FILE" || kind.key.starts_with("TRENDS_");
+}
 
 void PrepareHistoryReports(std::vector<ReportJob>* plan,
                            const ProgramConfig& config,
@@ -52,6 +54,11 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
   HistoryNeeds needs;
   if (std::any_of(plan->begin(), plan->end(), IsDormantList)) {
     needs.active_since = DormantWindowStart(today, dormant_days);
+  }
+  if (std::any_of(plan->begin(), plan->end(), [](const ReportJob& job) {
+        return job.kind->key.starts_with("TRENDS_");
+      })) {
+    needs.trends_today = today;
   }
   std::string host;
   auto summary = std::make_shared<HistorySummary>();

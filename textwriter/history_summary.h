@@ -4,10 +4,12 @@
 #ifndef TORV_TEXTWRITER_HISTORY_SUMMARY_H_
 #define TORV_TEXTWRITER_HISTORY_SUMMARY_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/database/calendar.h"
+#include "textwriter/trends.h"
 
 namespace torv {
 
@@ -19,12 +21,14 @@ struct HistorySummary {
   // from `active_since` on.
   DayNumber active_since = kNoDate;
   std::vector<std::string> active_tags;
+  // The trends of the echoes, when a trends report is made.
+  std::optional<Trends> trends;
 };
 
 // Which parts of the history the run's reports need.
 struct HistoryNeeds {
-  bool any() const { return active_since != kNoDate; }
   DayNumber active_since = kNoDate;  // kNoDate: no active_tags
+  DayNumber trends_today = kNoDate;  // kNoDate: no trends
 };
 
 // Reads the parts asked for. Throws HistoryFailure.

@@ -11,6 +11,8 @@
 #include "textwriter/html_report.h"
 #include "textwriter/json_report.h"
 #include "textwriter/period_texts.h"
+#include "textwriter/trends_bulletin.h"
+#include "textwriter/trends_json.h"
 
 namespace torv {
 namespace {
@@ -28,6 +30,12 @@ constexpr ReportKind kKinds[] = {
     {"HTML_INDEX_FILE", "Creating HTML Index ", "index", false, 3,
      &WriteHtmlIndex},
     // The reports that read the history, after the files of today's run.
+    {"TRENDS_ANSI_FILE", "Creating Trends Ansi Report ", "", false, 4,
+     &WriteTrendsAnsi},
+    {"TRENDS_ASCII_FILE", "Creating Trends ASCII Report ", "", false, 4,
+     &WriteTrendsAscii},
+    {"TRENDS_JSON_FILE", "Creating Trends JSON Report ", "trends", false, 4,
+     &WriteTrendsJson},
     {"DORMANT_FILE", "Creating Dormant Area List ", "dormant", false, 4,
      &WriteDormantList},
 };

@@ -41,6 +41,7 @@ expected=(
   share/doc/torv/copyright
   share/doc/torv/changelog.gz
   share/doc/torv/torv-report.schema.json
+  share/doc/torv/torv-trends.schema.json
   share/doc/torv/examples/README
   share/doc/torv/examples/torv.cfg
   share/doc/torv/examples/gecho/setup.ge

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -35,6 +36,8 @@ constexpr const char* kSchema =
     "CREATE TABLE days(day INTEGER NOT NULL, area INTEGER NOT NULL,"
     " messages INTEGER NOT NULL, dupes INTEGER NOT NULL,"
     " PRIMARY KEY(day, area)) WITHOUT ROWID;"
+    "CREATE TABLE board(day INTEGER PRIMARY KEY, messages INTEGER NOT NULL,"
+    " dupes INTEGER NOT NULL);"
     "CREATE TABLE months(month INTEGER NOT NULL, area INTEGER NOT NULL,"
     " messages INTEGER NOT NULL, dupes INTEGER NOT NULL,"
     " PRIMARY KEY(month, area)) WITHOUT ROWID;"
@@ -330,6 +333,9 @@ struct HistoryWriter::Impl {
     get_month.emplace(db,
                       "SELECT messages, dupes FROM months WHERE month = ?1"
                       " AND area = ?2");
+    put_board.emplace(db,
+                      "INSERT OR REPLACE INTO board(day, messages, dupes)"
+                      " VALUES(?1, ?2, ?3)");
     extend.emplace(db,
                    "INSERT INTO meta(key, value) VALUES('first_day', ?1),"
                    " ('last_day', ?1) ON CONFLICT(key) DO UPDATE SET value ="
@@ -370,7 +376,7 @@ struct HistoryWriter::Impl {
   Connection db;
   bool in_transaction = false;
   std::optional<Statement> find_area, add_area, put_day, get_day, put_month,
-      get_month, extend;
+      get_month, put_board, extend;
   std::unordered_set<std::uint64_t> days_written, months_written;
   std::string tag;
 };
@@ -392,7 +398,12 @@ void HistoryWriter::Add(const TorvRecord& before, const RolledBlocks& rolled,
   }
   if (kind == RecordKind::kHeader) {
     if (rolled.daily) {
-      impl_->extend->Bind(1, before.StartDate(kPeriodDaily)).Run();
+      const PeriodCounters day = before.Period(kPeriodDaily);
+      impl_->extend->Bind(1, day.start_date).Run();
+      impl_->put_board->Bind(1, day.start_date)
+          .Bind(2, day.messages)
+          .Bind(3, day.dupes)
+          .Run();
     }
     return;
   }
@@ -420,6 +431,8 @@ void HistoryWriter::Commit(DayNumber today, int keep_days) {
     const std::int64_t cutoff = std::int64_t{today} - keep_days;
     Statement prune(impl_->db, "DELETE FROM days WHERE day < ?1");
     prune.Bind(1, cutoff).Run();
+    Statement prune_board(impl_->db, "DELETE FROM board WHERE day < ?1");
+    prune_board.Bind(1, cutoff).Run();
     Statement first(impl_->db,
                     "UPDATE meta SET value = max(value, ?1)"
                     " WHERE key = 'first_day'");
@@ -500,6 +513,86 @@ std::vector<std::string> HistoryReader::EchoTagsWithMailSince(
   std::vector<std::string> out;
   while (rows.Step()) {
     out.push_back(Utf8ToCp437(rows.Text(0)));
+  }
+  return out;
+}
+
+std::vector<HistoryReader::EchoSums> HistoryReader::SumsOfEchoes(
+    DayNumber first, DayNumber split, DayNumber last) const {
+  // The rows of the days are read in their own order and summed by area;
+  // the areas are then summed by echotag.
+  std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>>
+      by_area;
+  Statement rows(impl_->db,
+                 "SELECT day, area, messages FROM days"
+                 " WHERE day BETWEEN ?1 AND ?2");
+  rows.Bind(1, first).Bind(2, last);
+  while (rows.Step()) {
+    auto& sums = by_area[rows.Integer(1)];
+    (rows.Integer(0) < split ? sums.first : sums.second) += rows.Integer(2);
+  }
+  std::map<std::string, EchoSums> by_tag;
+  Statement areas(impl_->db, "SELECT id, echotag, grp FROM areas ORDER BY id");
+  while (areas.Step()) {
+    const auto found = by_area.find(areas.Integer(0));
+    if (found == by_area.end()) {
+      continue;
+    }
+    const std::string tag = Utf8ToCp437(areas.Text(1));
+    EchoSums& sums = by_tag[tag];
+    sums.echo_tag = tag;
+    const std::string_view grp = areas.Text(2);
+    sums.group = grp.empty() ? '?' : grp[0];  // the latest area's
+    sums.before += found->second.first;
+    sums.recent += found->second.second;
+  }
+  std::vector<EchoSums> out;
+  out.reserve(by_tag.size());
+  for (auto& [tag, sums] : by_tag) {
+    out.push_back(std::move(sums));
+  }
+  return out;
+}
+
+std::vector<std::int64_t> HistoryReader::MessagesOfEcho(
+    std::string_view echo_tag, DayNumber first, DayNumber last) const {
+  std::vector<std::int64_t> days(static_cast<std::size_t>(last - first + 1));
+  Statement areas(impl_->db, "SELECT id FROM areas WHERE echotag = ?1");
+  Statement day(impl_->db,
+                "SELECT day, messages FROM days WHERE day BETWEEN ?1 AND ?2"
+                " AND area = ?3");
+  areas.Bind(1, Cp437ToUtf8(echo_tag));
+  while (areas.Step()) {
+    day.Bind(1, first).Bind(2, last).Bind(3, areas.Integer(0));
+    while (day.Step()) {
+      days[static_cast<std::size_t>(day.Integer(0) - first)] += day.Integer(1);
+    }
+  }
+  return days;
+}
+
+std::vector<HistoryReader::BoardDay> HistoryReader::BoardDays() const {
+  Statement rows(impl_->db,
+                 "SELECT day, messages, dupes FROM board ORDER BY day");
+  std::vector<BoardDay> out;
+  while (rows.Step()) {
+    out.push_back({static_cast<DayNumber>(rows.Integer(0)), rows.Integer(1),
+                   rows.Integer(2)});
+  }
+  return out;
+}
+
+std::vector<HistoryReader::GroupMonth> HistoryReader::GroupMonths() const {
+  Statement rows(impl_->db,
+                 "SELECT m.month, a.grp, sum(m.messages), sum(m.dupes)"
+                 " FROM months m JOIN areas a ON a.id = m.area"
+                 " GROUP BY m.month, a.grp ORDER BY m.month, a.grp");
+  std::vector<GroupMonth> out;
+  while (rows.Step()) {
+    const std::string_view grp = rows.Text(1);
+    out.push_back({static_cast<int>(rows.Integer(0)),
+                   grp.empty() ? '?' : grp[0], rows.Integer(2),
+                   rows.Integer(3)});
   }
   return out;
 }

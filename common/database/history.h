@@ -14,6 +14,7 @@
 //                                       row when either changes
 //   days(day, area, messages, dupes)    day a DayNumber, WITHOUT ROWID
 //   months(month, area, messages, dupes)  month as yyyymm, WITHOUT ROWID
+//   board(day, messages, dupes)         the header record's finished days
 //   meta(key, value)                    first_day and last_day: the days
 //                                       of the board whose roll-over was
 //                                       recorded, the first one kept
@@ -29,6 +30,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/database/calendar.h"
@@ -119,6 +121,40 @@ class HistoryReader {
   // The echotags (cp437) with a message on `first` or a later day, in
   // ascending order; only those days' rows are read.
   std::vector<std::string> EchoTagsWithMailSince(DayNumber first) const;
+
+  // Each echotag with mail from `first` to `last`: its messages before
+  // `split` and from it on, and its latest group letter; by echotag.
+  struct EchoSums {
+    std::string echo_tag;  // cp437
+    char group = '?';
+    std::int64_t before = 0;
+    std::int64_t recent = 0;
+  };
+  std::vector<EchoSums> SumsOfEchoes(DayNumber first, DayNumber split,
+                                     DayNumber last) const;
+
+  // The messages of one echotag (cp437) on each day from `first` to `last`.
+  std::vector<std::int64_t> MessagesOfEcho(std::string_view echo_tag,
+                                           DayNumber first,
+                                           DayNumber last) const;
+
+  // The board's messages and dupes of each kept day (the header record's
+  // Daily block), by day.
+  struct BoardDay {
+    DayNumber day = 0;
+    std::int64_t messages = 0;
+    std::int64_t dupes = 0;
+  };
+  std::vector<BoardDay> BoardDays() const;
+
+  // The messages and dupes of each group in each month, by month and group.
+  struct GroupMonth {
+    int month = 0;  // yyyymm
+    char group = '?';
+    std::int64_t messages = 0;
+    std::int64_t dupes = 0;
+  };
+  std::vector<GroupMonth> GroupMonths() const;
 
  private:
   struct Impl;

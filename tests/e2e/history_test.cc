@@ -503,5 +503,57 @@ TEST(HistoryDormantTest, ListWaitsForTheHistoryAndFollowsTheWindow) {
   }
 }
 
+// --------------------------------------------------------------- trends
+
+// 61 days of mail counted by torvcount: SYSOP.CHAT grows, LOCAL.TALK
+// falls, FIDO.NEWS stays, PASS.FILES comes and goes; then torvtext writes
+// the trends bulletins and document, compared whole with golden files, the
+// document also checked against its schema.
+TEST(HistoryTrendsTest, BulletinsAndDocumentOfTwoMonths) {
+  const DayNumber start = Day(1, 11, 1992);
+  HistoryBoard board(start,
+                     "TRENDS_ANSI_FILE bull\\TRENDS.ANS\r\n"
+                     "TRENDS_ASCII_FILE bull\\TRENDS.ASC\r\n"
+                     "TRENDS_JSON_FILE bull\\TRENDS.JSN\r\n");
+  const DayNumber today = start + 61;
+  for (int k = 1; k <= 60; ++k) {
+    const int counts[] = {k <= 30 ? 1 : k % 5 + 2, k <= 30 ? 3 : k % 3 == 0, 2,
+                          k % 7 == 0 ? 4 : 0};
+    std::vector<MessageSpec> mail;
+    for (int area = 0; area < 4; ++area) {
+      for (int m = 0; m < counts[area]; ++m) {
+        mail.push_back(EchoMessage(
+            kTags[area],
+            "2:201/329 " + std::to_string(k * 100 + area * 10 + m)));
+      }
+    }
+    const std::string packet = "in/" + std::to_string(k) + ".pkt";
+    board.dir().Write(packet, PacketOf(mail));
+    ASSERT_EQ(board.Count(Moment(start + k, "09:00:00")).status, 0);
+    std::remove(board.dir().File(packet).c_str());
+  }
+  const RunResult text = board.Text(Moment(today, "15:07:09"));
+  ASSERT_EQ(text.status, 0) << text.out << text.err;
+  for (const char* line : {"Creating Trends Ansi Report bull\\TRENDS.ANS",
+                           "Creating Trends ASCII Report bull\\TRENDS.ASC",
+                           "Creating Trends JSON Report bull\\TRENDS.JSN"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
+  }
+  EXPECT_EQ(Visible(board.dir().Read("bull/TRENDS.ANS")),
+            Visible(Golden("trends.ans")));
+  EXPECT_EQ(board.dir().Read("bull/TRENDS.ASC"), Golden("trends.asc"));
+  EXPECT_EQ(board.dir().Read("bull/TRENDS.JSN"), Golden("trends.json"));
+
+  const std::string check =
+      "python3 -c 'import json,sys\n"
+      "from jsonschema import Draft202012Validator\n"
+      "schema=json.load(open(sys.argv[1]))\n"
+      "Draft202012Validator.check_schema(schema)\n"
+      "Draft202012Validator(schema).validate(json.load(open(sys.argv[2])))' "
+      "'" TORV_TRENDS_SCHEMA "' '" +
+      board.dir().File("bull/TRENDS.JSN") + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
 }  // namespace
 }  // namespace torv::testing

@@ -12,6 +12,7 @@
 #include "common/database/history.h"
 #include "common/database/rollover.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/history_days.h"
 #include "tests/support/test_doubles.h"
 
 namespace torv::testing {
@@ -38,7 +39,7 @@ ListedArea Listed(const std::string& tag, DayNumber since,
 std::string HistoryWith(
     const TempDir& dir, DayNumber first_day,
     const std::vector<std::pair<std::string, DayNumber>>& messages) {
-  const std::string file = dir.File("HIST.DB");
+  std::string file = dir.File("HIST.DB");
   for (DayNumber day = first_day; day < kToday; ++day) {
     HistoryWriter writer(file, 0);
     const RollOver roll_over(day + 1);
@@ -52,15 +53,7 @@ std::string HistoryWith(
       if (when != day) {
         continue;
       }
-      AreaSpec area;
-      area.echotag = tag;
-      area.periods[kPeriodDaily] = {day, {}, 1, 0};
-      area.periods[kPeriodMonthly].start_date = day;
-      area.periods[kPeriodYearly].start_date = day;
-      TorvRecord rolled = MakeArea(area);
-      const TorvRecord read = rolled;
-      writer.Add(read, roll_over.Apply(rolled, RecordKind::kArea),
-                 RecordKind::kArea);
+      AddAreaDay(writer, tag, day, 1);
     }
     writer.Commit(day + 1, 0);
   }

@@ -130,7 +130,7 @@ TEST(ApplyConfigLineTest, TabOrOtherCharactersMakeTheLineUnknown) {
 // reports of the history.
 TEST(ApplyConfigLineTest, EachReportKeyFillsItsOwnSlot) {
   const std::vector<ReportJob>& jobs = RunOrder();
-  ASSERT_EQ(jobs.size(), 44u);
+  ASSERT_EQ(jobs.size(), 47u);
   for (const ReportJob& job : jobs) {
     SCOPED_TRACE(job.Key());
     const ReportConfig config = Apply({job.Key() + " out.txt"});

@@ -36,7 +36,10 @@ TEST(ReportKindsTest, RunOrderIsTheBulletinsThenTheWebReportsThenTheIndex) {
     }
   }
   expected.push_back("HTML_INDEX_FILE");
-  expected.push_back("DORMANT_FILE");
+  for (const char* key : {"TRENDS_ANSI_FILE", "TRENDS_ASCII_FILE",
+                          "TRENDS_JSON_FILE", "DORMANT_FILE"}) {
+    expected.push_back(key);
+  }
   EXPECT_EQ(keys, expected);
 }
 
@@ -54,6 +57,8 @@ TEST(ReportKindsTest, AnnouncementsAndJsonNames) {
       {"TODAY_HTML_FILE", "Creating Daily HTML Report ", "daily"},
       {"MONTHLY_JSON_FILE", "Creating Monthly JSON Report ", "monthly"},
       {"HTML_INDEX_FILE", "Creating HTML Index ", "index"},
+      {"TRENDS_JSON_FILE", "Creating Trends JSON Report ", "trends"},
+      {"DORMANT_FILE", "Creating Dormant Area List ", "dormant"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.key);

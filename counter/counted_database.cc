@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/database/rollover.h"
+#include "common/run/database_session.h"
 #include "common/text/counters.h"
 
 namespace torv {
@@ -46,21 +47,15 @@ CountedDatabase CountedDatabase::Fresh(DayNumber today) {
   return CountedDatabase(std::string(FreshHeader(today).bytes()));
 }
 
-std::vector<int> CountedDatabase::Count(const RunTally& tally, DayNumber today,
-                                        const RolledRecordHook& rolled) {
-  const RollOver roll_over(today);
+std::vector<int> CountedDatabase::Count(const RunTally& tally,
+                                        const DatabaseSession& session) {
+  const DayNumber today = session.today();
   std::vector<bool> matched(tally.areas().size(), false);
   for (std::size_t at = 0; at + kRecordSize <= bytes_.size();
        at += kRecordSize) {
-    const std::string_view read =
-        std::string_view(bytes_).substr(at, kRecordSize);
-    TorvRecord record(read);
+    TorvRecord record(std::string_view(bytes_).substr(at, kRecordSize));
     const bool header = at == 0;
-    const RecordKind kind = header ? RecordKind::kHeader : RecordKind::kArea;
-    const RolledBlocks blocks = roll_over.Apply(record, kind);
-    if (rolled) {
-      rolled(TorvRecord(read), blocks, kind);
-    }
+    session.RollOver(record, header ? RecordKind::kHeader : RecordKind::kArea);
     StartLastRun(record, today);
     if (header) {
       AddCounts(record, tally.messages(), tally.dupes());

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "common/database/calendar.h"
-#include "common/database/rollover.h"
 #include "common/database/torv_dat.h"
 #include "counter/run_tally.h"
 
 namespace torv {
+
+class DatabaseSession;
 
 // What a new record is made of.
 struct NewAreaFields {
@@ -30,16 +31,14 @@ class CountedDatabase {
   // The database of a system without TORV.DAT: the fresh header alone.
   static CountedDatabase Fresh(DayNumber today);
 
-  // Rolls every record over to today (the report writer's code), starts
+  // Rolls every record over to the session's today, starts
   // the LastRun block of every record anew, adds each area's messages and
   // dupes to its Total, Daily, Monthly, Weekly, Yearly and LastRun blocks
   // and the sums of the run to those of the header. An area of the run
   // goes to the first record whose echotag, upper-cased, is its own.
   // Gives the indexes into tally.areas() of the areas no record stands
-  // for, in the order the run met them. Called once. `rolled`, when given,
-  // is told of every record's roll-over.
-  std::vector<int> Count(const RunTally& tally, DayNumber today,
-                         const RolledRecordHook& rolled = {});
+  // for, in the order the run met them. Called once.
+  std::vector<int> Count(const RunTally& tally, const DatabaseSession& session);
 
   // Appends the record of a new area with the counts of `area`: today in
   // every date, the area number one above the highest so far (at most

@@ -11,6 +11,7 @@
 
 #include "common/text/coding.h"
 #include "common/text/cp437.h"
+#include "common/text/text.h"
 #include "counter/crc32.h"
 
 namespace torv {
@@ -22,8 +23,6 @@ constexpr std::string_view kMsgIdPrefix = "\x01MSGID:";
 constexpr std::string_view kSeenByPrefix = "SEEN-BY:";
 constexpr std::string_view kPathPrefix = "\x01PATH:";
 constexpr char kKludge = '\x01';
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The offset of the first `c` in text at or after `from`, or npos.
 std::size_t Find(std::string_view text, std::size_t from, char c) {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/sources/area_source.h"
 #include "common/sources/crashmail_prefs.h"
+#include "common/sources/tosser_file.h"
 #include "common/text/cp437.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/sources/area_source.h"
 #include "common/sources/fidoconfig.h"
+#include "common/sources/tosser_file.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_doubles.h"

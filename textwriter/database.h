@@ -15,6 +15,7 @@
 #include "common/database/periods.h"
 #include "common/database/torv_dat.h"
 #include "common/host/platform.h"
+#include "common/run/database_session.h"
 #include "common/run/program.h"
 #include "common/run/roll_over_history.h"
 #include "textwriter/history_summary.h"
@@ -67,32 +68,25 @@ struct Statistics {
   std::shared_ptr<const HistorySummary> history;
 };
 
-// Where the database lies and how long to wait for it.
-struct DatabaseSettings {
-  std::string torv_path;  // empty or ending in a directory separator
-  int lock_wait_seconds = 0;
-  HistorySettings history;  // the history the roll-over fills
-};
-
-// Brings TORV.DAT up to date and loads it: reads the header and every area
-// record, rolls each over to today, and puts the rolled database in place
-// of the old one in one step (written beside it as TORV.###), while holding
-// the lock on TORV.LCK. Every record on disk is thus either as it was or
-// rolled over. A missing TORV.DAT gives a fresh header and no areas, and
-// nothing is written. With a history file, what the roll-over finished is
-// recorded in it and committed before TORV.DAT is replaced. The stop paths
-// ("Error Opening", "No Data to list", "Error Reading", TORV.DAT in use) end
-// the run with their lines.
-Statistics UpdateDatabase(Platform& platform, const StopContext& stop,
-                          const DatabaseSettings& settings);
-
-// The same into *stats, calling `loaded` with the statistics once they are
-// whole (and the history committed), before the rolled database goes to
-// the disk and into its place, so that work on them can begin while it
-// does (the run stops as before should that fail).
+// Brings TORV.DAT up to date and loads it into *stats in one session:
+// reads the header and every area record, rolls each over to today, and
+// puts the rolled database in place of the old one in one step (written
+// beside it as TORV.###), while holding the lock on TORV.LCK. Every record
+// on disk is thus either as it was or rolled over. A missing TORV.DAT gives
+// a fresh header and no areas, and nothing is written. With a history file
+// (`history`), what the roll-over finished is recorded in it and committed
+// once the records are read, before `loaded` is called. The stop paths
+// ("Error Opening", "No Data to list", "Error Reading", TORV.DAT in use)
+// end the run with their lines and `down_line` (a failed read of the area
+// records with "\xFE TORV Down."). `loaded` is called with the statistics
+// once they are whole, before the rolled database goes to the disk and into
+// its place, so that work on them can begin while it does (the run stops
+// as before should that fail).
 using LoadedStatistics = std::function<void(const Statistics&)>;
 void UpdateDatabase(Platform& platform, const StopContext& stop,
-                    const DatabaseSettings& settings, Statistics* stats,
+                    std::string_view down_line,
+                    const DatabaseSettings& settings,
+                    const HistorySettings& history, Statistics* stats,
                     const LoadedStatistics& loaded);
 
 }  // namespace torv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/run/activity_log.h"
+#include "common/run/source_registry.h"
 #include "common/text/cp437.h"
 #include "textwriter/database.h"
 #include "textwriter/history_reports.h"
@@ -65,7 +66,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
       group_names =
           ChosenGroupNames(run.config, run.source->GroupDescriptions());
     } catch (const SourceFailure& failure) {
-      StopOnSourceFailure(stop, failure, "\xFE TORVTWU Down.");
+      StopOnSourceFailure(stop, failure, DownLine(identity));
     }
   }
 
@@ -73,9 +74,9 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   Statistics stats;
   std::optional<ReportRun> reports;
   UpdateDatabase(
-      platform, stop,
-      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds,
-                       HistorySettingsOf(run.config)},
+      platform, stop, DownLine(identity),
+      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
+      HistorySettingsOf(run.config),
       &stats, [&](const Statistics& loaded) {
         if (write_area) {
           // The areas are marked, and the history read, before any worker

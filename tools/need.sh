@@ -18,3 +18,13 @@ install_missing() {
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${want[@]}"
 }
+
+# The clock library of faketime (Debian package libfaketime) in the folder
+# of the machine's multiarch triplet: the tests and the pictures preload it
+# into the programs, with the clock in FAKETIME.
+faketime_library() {
+  local triplet
+  triplet=$(gcc -print-multiarch 2>/dev/null || true)
+  [ -n "$triplet" ] || triplet="$(uname -m)-linux-gnu"
+  echo "/usr/lib/$triplet/faketime/libfaketime.so.1"
+}

@@ -5,7 +5,8 @@
 # (examples/ stays as it is) and writes its reports with the clock frozen
 # at one moment, so that a picture is the same on every run.
 source tools/need.sh
-install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
+install_missing cmake=cmake ninja=ninja-build g++=g++ \
+  "$(faketime_library)=libfaketime" \
   /usr/include/archive.h=libarchive-dev \
   /usr/include/sqlite3.h=libsqlite3-dev
 
@@ -30,6 +31,7 @@ sample_picture_bbs() {
     printf '%s\r\n' "$line" >>"$bbs/torv.cfg"
   done
   # The generator dates the database relative to its today: freeze that too.
-  faketime -f "$moment" "$build/examples/make_sample_bbs" "$bbs"
-  (cd "$bbs" && faketime -f "$moment" ../textwriter/torvtext torv.cfg /WRITEAREA)
+  local frozen=(env LD_PRELOAD="$(faketime_library)" FAKETIME="$moment")
+  "${frozen[@]}" "$build/examples/make_sample_bbs" "$bbs"
+  (cd "$bbs" && "${frozen[@]}" ../textwriter/torvtext torv.cfg /WRITEAREA)
 }

@@ -8,13 +8,14 @@ cd "$(dirname "$0")/.."
 
 # The reliability tests inject faults and signals with strace, hold locks
 # with flock and run the programs as nobody with setpriv; the end-to-end
-# tests fix the clock with faketime, give the programs a terminal with
-# script and write real packets with crashwrite; the tests of the web pages
-# load them in headless Chromium, check them with tidy and the JSON
-# documents with Python's jsonschema; the history file is read with the
-# sqlite3 shell and written through libsqlite3.
+# tests fix the clock with faketime's library (libfaketime), give the
+# programs a terminal with script and write real packets with crashwrite;
+# the tests of the web pages load them in headless Chromium, check them with
+# tidy and the JSON documents with Python's jsonschema; the history file is
+# read with the sqlite3 shell and written through libsqlite3.
 source tools/need.sh
-install_missing cmake=cmake ninja=ninja-build g++=g++ faketime=faketime \
+install_missing cmake=cmake ninja=ninja-build g++=g++ \
+  "$(faketime_library)=libfaketime" \
   script=bsdutils crashwrite=crashmail strace=strace setpriv=util-linux \
   flock=util-linux /usr/include/gtest/gtest.h=libgtest-dev \
   /usr/src/googletest=googletest /usr/include/archive.h=libarchive-dev zip=zip \

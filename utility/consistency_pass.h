@@ -1,12 +1,12 @@
 // The two consistency passes that bring TORV.DAT back in line with the
 // echomail processor's areas: the group pass and the passthru pass.
 //
-// A pass reads TORV.DAT in large blocks and writes the header and the
-// corrected area records in full to the scratch file TORV.### beside it.
-// Once that file is flushed to the disk it is renamed over TORV.DAT in one
-// step, so TORV.DAT is at every moment the complete old or the complete new
-// database; it is never deleted or written in place. The caller holds the
-// lock on TORV.LCK.
+// A pass reads TORV.DAT in large blocks through the run's database session
+// and writes the header and the corrected area records in full to the
+// scratch file TORV.### beside it. Once that file is flushed to the disk it
+// is renamed over TORV.DAT in one step, so TORV.DAT is at every moment the
+// complete old or the complete new database; it is never deleted or written
+// in place. The caller holds the lock on TORV.LCK.
 #ifndef TORV_UTILITY_CONSISTENCY_PASS_H_
 #define TORV_UTILITY_CONSISTENCY_PASS_H_
 
@@ -15,8 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/host/platform.h"
-#include "common/run/config.h"
+#include "common/run/database_session.h"
 #include "common/sources/area_source.h"
 #include "common/sources/echo_areas.h"
 
@@ -57,13 +56,11 @@ class AreaIndexCache {
 // failure TORV.DAT is a whole database (the old one unless the rename has
 // already happened) and TORV.### is removed. A signal ends the pass at the
 // next block (128 + its number), likewise.
-void GroupCheckPass(Platform& platform, const ProgramConfig& config,
-                    AreaIndexCache& areas);
+void GroupCheckPass(DatabaseSession& session, AreaIndexCache& areas);
 
 // Gives every area the passthru status the processor has for it; the areas
 // it does not know stay, marked passthru.
-void PassthruCheckPass(Platform& platform, const ProgramConfig& config,
-                       AreaIndexCache& areas);
+void PassthruCheckPass(DatabaseSession& session, AreaIndexCache& areas);
 
 }  // namespace torv
 

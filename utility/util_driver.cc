@@ -1,10 +1,8 @@
 // The run of the maintenance utility.
 #include "utility/util_driver.h"
 
-#include <memory>
-
-#include "common/database/database_lock.h"
 #include "common/run/activity_log.h"
+#include "common/run/database_session.h"
 #include "common/text/cp437.h"
 #include "utility/consistency_pass.h"
 
@@ -61,17 +59,13 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
       passthru_check = true;
     }
   }
-  std::unique_ptr<FileLock> lock;
+  const StopContext stop{console, log, run.start_colour};
+  DatabaseSession session(
+      platform, stop, DownLine(identity),
+      DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
+      [&](std::string_view line) { Announce(console, log, line); });
   if (group_check || passthru_check) {
-    const Status locked = LockDatabase(
-        platform, [&](std::string_view line) { Announce(console, log, line); },
-        run.config.torv_path, run.config.lock_wait_seconds, &lock);
-    if (locked.code() == kDosSharingViolation) {
-      StopRun(StopContext{console, log, run.start_colour},
-              "TORV.DAT is in use by another program", "\xFE TORVMU Down.",
-              kDosSharingViolation);
-    }
-    Check(locked);
+    session.Lock();
   }
   // The processor's areas are read in the first pass and kept for the
   // second; what the reading has to tell is shown and logged.
@@ -80,20 +74,19 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   });
   const std::string against =
       " (TORV.DAT <==> " + run.source->AreaFileName() + ")";
-  const StopContext stop{console, log, run.start_colour};
   try {
     if (group_check) {
       Announce(console, log, "Checking Group Consistency" + against);
-      GroupCheckPass(platform, run.config, areas);
+      GroupCheckPass(session, areas);
     }
     if (passthru_check) {
       Announce(console, log, "Checking PASSTHRU Consistency" + against);
-      PassthruCheckPass(platform, run.config, areas);
+      PassthruCheckPass(session, areas);
     }
   } catch (const SourceFailure& failure) {
-    StopOnSourceFailure(stop, failure, "\xFE TORVMU Down.");
+    StopOnSourceFailure(stop, failure, DownLine(identity));
   }
-  lock.reset();
+  session.Unlock();
   StopIfSignalled(platform.signals);
 
   console.WriteLine(std::string(kBullet) + "TORVMU Done.");

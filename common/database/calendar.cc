@@ -21,10 +21,6 @@ int FullYear(int year) { return year < 100 ? year + 1900 : year; }
 
 // Picture letters are ASCII; other bytes have no case here.
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-char AsciiUpper(char c) {
-  return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool IsLetterAnyCase(char c, char lower) {
   return c == lower || c == AsciiUpper(lower);

@@ -4,8 +4,6 @@
 #ifndef TORV_COMMON_DATABASE_ROLLOVER_H_
 #define TORV_COMMON_DATABASE_ROLLOVER_H_
 
-#include <functional>
-
 #include "common/database/calendar.h"
 #include "common/database/torv_dat.h"
 
@@ -27,11 +25,6 @@ struct RolledBlocks {
   bool weekly = false;
   bool yearly = false;
 };
-
-// Told of each record a roll-over went over: the record as it was before,
-// and the blocks the roll-over started anew.
-using RolledRecordHook = std::function<void(
-    const TorvRecord& before, const RolledBlocks& rolled, RecordKind kind)>;
 
 // The checks of one day, worked out once and applied to many records.
 class RollOver {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/text/cp437.h"
+#include "common/text/text.h"
 
 namespace torv {
 
@@ -307,21 +308,6 @@ class PosixFile : public File {
   std::string name_;
   std::string host_path_;
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The entry of `dir` that equals `name` without regard to case; the first
 // in byte order among several. Empty when there is none.

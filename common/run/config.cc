@@ -7,6 +7,7 @@
 
 #include "common/files/text_file.h"
 #include "common/host/status.h"
+#include "common/run/source_registry.h"
 #include "common/sources/area_source.h"
 #include "common/text/cp437.h"
 #include "common/text/text.h"

@@ -1,9 +1,10 @@
-// The console conventions and start-up shared by both programs.
+// The console conventions and start-up shared by every program.
 #include "common/run/program.h"
 
 #include <exception>
 #include <new>
 
+#include "common/run/source_registry.h"
 #include "common/text/cp437.h"
 #include "common/text/text.h"
 
@@ -11,6 +12,10 @@ namespace torv {
 
 const char kMakerNotice[] =
     "Echomail statistics for your BBS - written by the TORV team.";
+
+std::string DownLine(const ProgramIdentity& identity) {
+  return "\xFE " + identity.short_name + " Down.";
+}
 
 void ShowBanner(Console& console, const ProgramIdentity& identity) {
   console.SetColour(kColourLightCyan);

@@ -1,4 +1,4 @@
-// What both programs share on the console: their identity texts, the
+// What every program shares on the console: its identity texts, the
 // banner, the usage and configuration-error screens, the start-up steps
 // before the real work, and the boundary that turns an early end into an
 // exit status.
@@ -28,6 +28,9 @@ struct ProgramIdentity {
   std::vector<std::string> option_lines;  // the usage screen's options
   std::string config_down;  // last line of the configuration-error screen
 };
+
+// The last line of a run that stops: "\xFE TORVTWU Down.".
+std::string DownLine(const ProgramIdentity& identity);
 
 // The maker's notice, the second banner line.
 extern const char kMakerNotice[];

@@ -1,7 +1,8 @@
-// The history's part in a run that rolls TORV.DAT over: the history file
-// opened once the run holds TORV.DAT, each rolled record handed to it, and
-// its transaction committed before TORV.DAT is replaced. A failure of the
-// file stops the run there, before TORV.DAT changes, with the file's name
+// The history's part in a database session that rolls TORV.DAT over: the
+// history file opened once the run holds TORV.DAT, each record's roll-over
+// handed to it as the session's watcher, and its transaction committed
+// when the records have been read, before TORV.DAT is replaced. A failure
+// of the file stops the run before TORV.DAT changes, with the file's name
 // and SQLite's reason on the console and in the log.
 #ifndef TORV_COMMON_RUN_ROLL_OVER_HISTORY_H_
 #define TORV_COMMON_RUN_ROLL_OVER_HISTORY_H_
@@ -15,6 +16,7 @@
 #include "common/database/history.h"
 #include "common/host/platform.h"
 #include "common/run/config.h"
+#include "common/run/database_session.h"
 #include "common/run/program.h"
 
 namespace torv {
@@ -28,39 +30,33 @@ struct HistorySettings {
 
 HistorySettings HistorySettingsOf(const ProgramConfig& config);
 
-class RollOverHistory {
+class RollOverHistory : public RollOverWatcher {
  public:
   // Without HISTORY_FILE it does nothing at all. Otherwise opens the file
-  // and begins the run's transaction; a failure stops the run with
-  // `down_line`, the run's status the failure's kind.
-  RollOverHistory(FileSystem& files, const StopContext& stop,
-                  const HistorySettings& settings, std::string_view down_line);
-  ~RollOverHistory();
+  // and begins the run's transaction, and watches the session; a failure
+  // stops the run with the session's down line and the failure's kind as
+  // its status. `before_stop` runs before the lines of a stop at the
+  // commit (to end a progress line).
+  RollOverHistory(DatabaseSession& session, const HistorySettings& settings,
+                  std::function<void()> before_stop = {});
+  ~RollOverHistory() override;
 
-  // One record as read and what its roll-over started anew. A failure is
-  // kept and stops the run at Commit, so that the loop that reads the
-  // records needs no stop path of its own.
-  void Rolled(const TorvRecord& before, const RolledBlocks& rolled,
-              RecordKind kind) {
-    if (writer_ != nullptr && !failure_) {
-      Add(before, rolled, kind);
-    }
-  }
-
-  // Commits the rows; called before TORV.DAT is replaced. On a failure
-  // `before_stop` runs first (to end a progress line), then the stop.
-  void Commit(DayNumber today, const std::function<void()>& before_stop = {});
+  // A failure is kept and stops the run at RecordsRead, so that the loop
+  // that reads the records needs no stop path of its own.
+  void BeforeRollOver(const TorvRecord& record, RecordKind kind,
+                      DayNumber today) override;
+  // Commits the rows.
+  void RecordsRead() override;
 
  private:
-  void Add(const TorvRecord& before, const RolledBlocks& rolled,
-           RecordKind kind);
   [[noreturn]] void Stop(const HistoryFailure& failure);
 
-  const StopContext& stop_;
+  DatabaseSession& session_;
   const std::string name_;
   const int keep_days_;
-  const std::string down_line_;
+  const std::function<void()> before_stop_;
   std::unique_ptr<HistoryWriter> writer_;
+  std::optional<torv::RollOver> roll_over_;
   std::optional<HistoryFailure> failure_;
 };
 

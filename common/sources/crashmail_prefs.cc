@@ -6,11 +6,10 @@
 #include <memory>
 
 #include "common/text/cp437.h"
+#include "common/text/text.h"
 
 namespace torv {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Whether the text starts with the upper-case word, in any case.
 bool StartsWithWord(std::string_view text, std::string_view upper_word) {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "common/host/platform.h"
-#include "common/sources/area_source.h"
+#include "common/sources/tosser_file.h"
 
 namespace torv {
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/text/text.h"
+
 namespace torv {
 namespace {
 
@@ -32,14 +34,8 @@ constexpr std::string_view kOptionsWithValue[] = {
     "B",      "P",      "$M",        "A",           "LR",  "LW",
     "TOOOLD", "TOONEW", "DUPECHECK", "DUPEHISTORY", "SCAN"};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // isspace() of the C locale, which hpt uses in most places.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::string AsciiUpperText(std::string_view text) {
   std::string upper(text);
@@ -47,23 +43,6 @@ std::string AsciiUpperText(std::string_view text) {
     c = AsciiUpper(c);
   }
   return upper;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view SkipSpace(std::string_view text) {
@@ -328,12 +307,12 @@ class FidoConfigReader {
     if (Conditional(text) || conditions_false_ > 0) {
       return;
     }
-    if (StartsWithNoCase(text, "set ")) {
+    if (StartsWithIgnoringCase(text, "set ")) {
       Set(Expand(text));
-    } else if (StartsWithNoCase(text, "include")) {
+    } else if (StartsWithIgnoringCase(text, "include")) {
       Include(Expand(text));
-    } else if (StartsWithNoCase(text, "commentchar") && text.size() > 11 &&
-               IsSpace(text[11])) {
+    } else if (StartsWithIgnoringCase(text, "commentchar") &&
+               text.size() > 11 && IsSpace(text[11])) {
       ChangeCommentCharacter(SkipSpace(text.substr(11)));
     } else {
       const std::string_view keyword_line =
@@ -453,11 +432,11 @@ class FidoConfigReader {
   // Handles a line of if, ifdef, ifndef, elseif, else or endif, whether or
   // not the lines around it count. False for any other line.
   bool Conditional(std::string_view text) {
-    if (StartsWithNoCase(text, "if ")) {
+    if (StartsWithIgnoringCase(text, "if ")) {
       const std::string line = Expand(text);
       Open("if", Evaluate(std::string_view(line).substr(3)));
-    } else if (StartsWithNoCase(text, "ifdef ") ||
-               StartsWithNoCase(text, "ifndef ")) {
+    } else if (StartsWithIgnoringCase(text, "ifdef ") ||
+               StartsWithIgnoringCase(text, "ifndef ")) {
       const bool negated = AsciiUpper(text[2]) == 'N';
       const std::string line = Expand(text);
       const std::string_view expanded = TrimTrailingSpace(line);
@@ -469,8 +448,8 @@ class FidoConfigReader {
       }
       const bool defined = Variable(std::string(name)).has_value();
       Open(negated ? "ifndef" : "ifdef", defined != negated);
-    } else if (StartsWithNoCase(text, "elseif ") ||
-               StartsWithNoCase(text, "elif ")) {
+    } else if (StartsWithIgnoringCase(text, "elseif ") ||
+               StartsWithIgnoringCase(text, "elif ")) {
       Innermost("elseif");
       const std::string line = Expand(text);
       OpenCondition& open = conditions_.back();
@@ -480,11 +459,11 @@ class FidoConfigReader {
         open.was_true = Evaluate(std::string_view(line).substr(line.find(' ')));
         SetState(open.was_true);
       }
-    } else if (StartsWithNoCase(text, "else")) {
+    } else if (StartsWithIgnoringCase(text, "else")) {
       Innermost("else");
       conditions_.back().in_else = true;
       SetState(!conditions_.back().was_true);
-    } else if (StartsWithNoCase(text, "endif")) {
+    } else if (StartsWithIgnoringCase(text, "endif")) {
       if (conditions_.empty()) {
         Fail("endif without if");
       }
@@ -529,7 +508,7 @@ class FidoConfigReader {
   bool Evaluate(std::string_view expression) const {
     bool result = true;
     expression = SkipSpace(expression);
-    if (StartsWithNoCase(expression, "not ")) {
+    if (StartsWithIgnoringCase(expression, "not ")) {
       result = false;
       expression = SkipSpace(expression.substr(4));
     }
@@ -569,7 +548,7 @@ class FidoConfigReader {
       // the ones hpt sees.
       return FidoConfigWildcardMatch(left, right) ? !result : result;
     }
-    return EqualsNoCase(left, right) ? result : !result;
+    return EqualsIgnoringCase(left, right) ? result : !result;
   }
 
   // ------------------------------------------------------------ includes
@@ -637,7 +616,7 @@ class FidoConfigReader {
     }
     TosserArea area{std::string(tag), defaults_.group, defaults_.passthru};
     std::size_t next = 1;
-    if (next < words.size() && EqualsNoCase(words[next], "passthrough")) {
+    if (next < words.size() && EqualsIgnoringCase(words[next], "passthrough")) {
       area.passthru = true;
       ++next;
     } else if (next < words.size() && IsPath(words[next])) {
@@ -665,7 +644,7 @@ class FidoConfigReader {
   // replace them.
   void Defaults(std::optional<std::string_view> rest) {
     defaults_ = AreaDefaults{};
-    if (!rest || StartsWithNoCase(*rest, "off")) {
+    if (!rest || StartsWithIgnoringCase(*rest, "off")) {
       return;
     }
     Options(Words(*rest), 0, true, &defaults_.group, &defaults_.passthru);
@@ -678,7 +657,7 @@ class FidoConfigReader {
                bool defaults_line, std::string* group, bool* passthru) const {
     for (std::size_t i = first; i < words.size(); ++i) {
       const std::string_view word = words[i];
-      if (defaults_line && EqualsNoCase(word, "passthrough")) {
+      if (defaults_line && EqualsIgnoringCase(word, "passthrough")) {
         *passthru = true;
         continue;
       }

@@ -44,7 +44,7 @@
 #include <string_view>
 
 #include "common/host/platform.h"
-#include "common/sources/area_source.h"
+#include "common/sources/tosser_file.h"
 
 namespace torv {
 

@@ -103,21 +103,6 @@ std::string UpperCaseText(std::string_view text) {
   return upper;
 }
 
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  AppendCp437AsUtf8(text, &out);
-  return out;
-}
-
-void AppendCp437AsUtf8(std::string_view text, std::string* out) {
-  char buffer[1024];
-  while (!text.empty()) {
-    const std::string_view part = text.substr(0, sizeof buffer / 3);
-    out->append(buffer, PutCp437AsUtf8(part, buffer));
-    text.remove_prefix(part.size());
-  }
-}
-
 char* PutCp437AsUtf8(std::string_view text, char* out) {
   // The UTF-8 of the bytes from 0x80 on, made once; each is copied as
   // three bytes, of which `length` count.
@@ -158,6 +143,17 @@ char* PutCp437AsUtf8(std::string_view text, char* out) {
       std::memcpy(out, high.bytes, sizeof high.bytes);
       out += high.length;
     }
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  char buffer[1024];
+  while (!text.empty()) {
+    const std::string_view part = text.substr(0, sizeof buffer / 3);
+    out.append(buffer, PutCp437AsUtf8(part, buffer));
+    text.remove_prefix(part.size());
   }
   return out;
 }

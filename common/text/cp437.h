@@ -26,8 +26,6 @@ std::string UpperCaseText(std::string_view text);
 
 // The text in UTF-8. Bytes below 0x80 stay as they are.
 std::string Cp437ToUtf8(std::string_view text);
-// The same, appended to *out.
-void AppendCp437AsUtf8(std::string_view text, std::string* out);
 // The same, written at `out`, which has room for three bytes for each byte
 // of the text; gives the end.
 char* PutCp437AsUtf8(std::string_view text, char* out);

@@ -1,4 +1,5 @@
-// Texts: code page 437 bytes with a maximum length.
+// Texts: code page 437 bytes with a maximum length, and the byte tests and
+// comparisons that every reader of a text file shares.
 //
 // A text is a std::string of code page 437 bytes. The DOS programs held
 // texts as length-prefixed strings of at most 255 characters; every field
@@ -19,6 +20,21 @@ inline constexpr std::size_t kMaxText = 255;
 inline std::string CapText(std::string_view s, std::size_t max = kMaxText) {
   return std::string(s.substr(0, max));
 }
+
+// A space or a tab.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The ASCII letters a to z as A to Z; every other byte as it is.
+inline char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether a and b are the same text when their ASCII letters are compared
+// without regard to case (other bytes as they are).
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Whether text begins with prefix, compared as EqualsIgnoringCase does.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 }  // namespace torv
 

@@ -1222,9 +1222,9 @@ TEST(SignalTest, SignalFromOutsideStopsTheRun) {
     const RunResult run = started.Wait();
     ExpectOldOrNew(bbs, done);
     const std::string log = bbs.Exists("torv.log") ? bbs.Read("torv.log") : "";
-    if (run.status == 1 && run.err.starts_with("Caught")) {
+    if (run.signal == signal_number) {
       // The signal came before the program listened for signals, and
-      // ended it (faketime tells so): it has done nothing.
+      // ended it: it has done nothing.
       EXPECT_TRUE(bbs.Read("TORV.DAT") == bbs.OldDatabase())
           << "TORV.DAT differs";
     } else if (run.status != 0) {

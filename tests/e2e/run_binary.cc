@@ -1,7 +1,10 @@
 // Runs the real binaries for the end-to-end tests.
 #include "tests/e2e/run_binary.h"
 
+#include <fcntl.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -90,34 +94,136 @@ ReachableCopies& Reachable() {
   return copies;
 }
 
-// The command line that runs the binary under faketime, wrapped as the
-// options say: setpriv before faketime, so that the files faketime shares
-// with the program belong to the program's user; strace after it, as the
-// program's parent.
+constexpr char kNobody[] = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+
+}  // namespace
+
+// The clock library's shared objects for one run: a semaphore and a piece
+// of shared memory under /dev/shm. Left to itself, the library in the
+// program makes them under names taken from the program's process id, and
+// what a killed run with that id left behind either makes it fail (the
+// shared memory) or makes it go without them (the semaphore), with other
+// system calls than usual. Handed their names in FAKETIME_SHARED it opens
+// them and makes nothing: the same calls on every run, whatever /dev/shm
+// holds. The library itself makes them here, in a shell that SIGKILL ends
+// before the library would remove them, after the shell's process has
+// removed what bore its names: nothing alive can own objects named after a
+// process id that is its own. They are removed when the run is over.
+class ClockShare {
+ public:
+  ClockShare(const std::string& moment, bool as_nobody) {
+    if (std::string(TORV_LIBFAKETIME).empty()) {
+      throw std::runtime_error(
+          "libfaketime (Debian package libfaketime) is not installed");
+    }
+    const std::string command =
+        "exec " + std::string(as_nobody ? kNobody : "") +
+        " env LD_PRELOAD=" + Quote(TORV_LIBFAKETIME) +
+        " FAKETIME=" + Quote(moment) +
+        " /bin/sh -c 'printf %s \"$FAKETIME_SHARED\"; kill -KILL $$'";
+    // Another user's leftovers cannot be removed: the next process id then.
+    for (int tries = 0; tries < 100; ++tries) {
+      std::istringstream words(NamesMadeBy(command));
+      if (words >> semaphore_ >> memory_ &&
+          semaphore_.starts_with("/faketime_sem_") &&
+          memory_.starts_with("/faketime_shm_")) {
+        return;
+      }
+    }
+    throw std::runtime_error("the clock library made no shared objects");
+  }
+  ~ClockShare() {
+    ::sem_unlink(semaphore_.c_str());
+    ::shm_unlink(memory_.c_str());
+  }
+  ClockShare(const ClockShare&) = delete;
+  ClockShare& operator=(const ClockShare&) = delete;
+
+  std::string Names() const { return semaphore_ + " " + memory_; }
+
+ private:
+  // What the shell `command` printed, run in a process of its own whose
+  // leftovers are removed first.
+  static std::string NamesMadeBy(const std::string& command) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) {
+      throw std::runtime_error("cannot make a pipe");
+    }
+    const pid_t shell = ::fork();
+    if (shell < 0) {
+      throw std::runtime_error("cannot fork");
+    }
+    if (shell == 0) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/faketime_sem_%ld",
+                    static_cast<long>(::getpid()));
+      ::sem_unlink(name);
+      std::snprintf(name, sizeof name, "/faketime_shm_%ld",
+                    static_cast<long>(::getpid()));
+      ::shm_unlink(name);
+      ::dup2(pipe_ends[1], STDOUT_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::close(pipe_ends[0]);
+      ::close(pipe_ends[1]);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipe_ends[1]);
+    std::string printed;
+    char buffer[256];
+    for (;;) {
+      const ssize_t got = ::read(pipe_ends[0], buffer, sizeof buffer);
+      if (got > 0) {
+        printed.append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    ::close(pipe_ends[0]);
+    while (::waitpid(shell, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return printed;
+  }
+
+  std::string semaphore_;
+  std::string memory_;
+};
+
+namespace {
+
+// The command line that runs the binary with the clock library preloaded
+// into it alone, wrapped as the options say: setpriv first, so that the
+// program runs as its user; strace last, as the program's parent, with the
+// real clock, so that the delays it makes pass.
 std::string FakeTimeCommand(const std::string& binary,
                             const std::vector<std::string>& args,
-                            const RunOptions& options) {
+                            const RunOptions& options,
+                            const ClockShare& share) {
   const bool traced = !options.strace.empty();
-  // faketime preloads its library, which a sanitizer build's runtime would
-  // otherwise refuse to follow; a sanitizer build's leak check stops the
-  // world with ptrace, which strace already holds; strace keeps the real
-  // clock, so that the delays it makes pass.
+  // A sanitizer build's runtime would refuse to follow a preloaded
+  // library; its leak check stops the world with ptrace, which strace
+  // already holds.
   std::string command =
-      "env -u NO_COLOR TZ=UTC TERM=xterm FAKETIME_SKIP_CMDS=strace"
+      "env -u NO_COLOR TZ=UTC TERM=xterm FAKETIME=" + Quote(options.moment) +
+      " FAKETIME_SHARED=" + Quote(share.Names()) +
       " ASAN_OPTIONS=verify_asan_link_order=0" +
       std::string(traced ? ":detect_leaks=0" : "");
   const bool as_nobody = options.unprivileged && RunningAsRoot();
   if (as_nobody) {
-    command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    command += std::string(" ") + kNobody;
   }
-  command += " faketime -f " + Quote(options.moment);
+  const std::string preload = "LD_PRELOAD=" + Quote(TORV_LIBFAKETIME);
   if (traced) {
     command +=
-        " strace -y -o " +
+        " strace -E " + preload + " -y -o " +
         Quote(options.trace_file.empty() ? "/dev/null" : options.trace_file);
     for (const std::string& option : options.strace) {
       command += " " + Quote(option);
     }
+  } else {
+    command += " env " + preload;
   }
   command += " " + Quote(as_nobody ? Reachable().Of(binary) : binary);
   for (const std::string& arg : args) {
@@ -189,15 +295,18 @@ std::string WhyNobodyCannotReach(const std::string& dir) {
 
 StartedRun::StartedRun(const std::string& binary,
                        const std::vector<std::string>& args,
-                       const std::string& dir, const RunOptions& options) {
+                       const std::string& dir, const RunOptions& options)
+    : traced_(!options.strace.empty()),
+      share_(std::make_unique<ClockShare>(
+          options.moment, options.unprivileged && RunningAsRoot())) {
   static std::atomic<int> runs{0};
   const std::string stem = dir + "/.run-" + std::to_string(::getpid()) + "-" +
                            std::to_string(++runs);
   out_file_ = stem + ".out";
   err_file_ = stem + ".err";
-  // The shell becomes faketime, whose child is the program (or strace).
+  // The shell becomes the program, or strace, whose child the program is.
   const std::string command = "cd " + Quote(dir) + " && exec " +
-                              FakeTimeCommand(binary, args, options) +
+                              FakeTimeCommand(binary, args, options, *share_) +
                               " </dev/null >" + Quote(out_file_) + " 2>" +
                               Quote(err_file_);
   pid_ = ::fork();
@@ -215,8 +324,8 @@ StartedRun::~StartedRun() {
   if (pid_ <= 0) {
     return;
   }
-  // The program first, so that faketime cleans up after it.
-  const pid_t program = ChildOf(pid_);
+  // The program first, so that strace ends after it.
+  const pid_t program = traced_ ? ChildOf(pid_) : pid_;
   if (program > 0) {
     ::kill(program, SIGKILL);
   }
@@ -229,7 +338,11 @@ void StartedRun::Signal(int signal_number) const {
   if (pid_ <= 0) {
     return;
   }
-  // faketime starts the program as its child: wait for it to be there.
+  if (!traced_) {
+    ::kill(pid_, signal_number);
+    return;
+  }
+  // strace starts the program as its child: wait for it to be there.
   for (int tries = 0; tries < 2000; ++tries) {
     const pid_t program = ChildOf(pid_);
     if (program > 0) {
@@ -254,6 +367,8 @@ RunResult StartedRun::Wait() {
   pid_ = -1;
   if (WIFEXITED(raw)) {
     result.status = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    result.signal = WTERMSIG(raw);
   }
   result.out = ReadAll(out_file_);
   result.err = ReadAll(err_file_);
@@ -296,10 +411,23 @@ RunResult RunBinaryOnTerminal(const std::string& binary,
                               const std::string& moment) {
   RunOptions terminal;
   terminal.moment = moment;
+  const ClockShare share(moment, false);
   return RunCommand("script -qec " +
-                        Quote(FakeTimeCommand(binary, args, terminal)) +
+                        Quote(FakeTimeCommand(binary, args, terminal, share)) +
                         " /dev/null",
                     dir);
+}
+
+int RunShellAtMoment(const std::string& command, const std::string& dir,
+                     const std::string& moment) {
+  const ClockShare share(moment, false);
+  const std::string full = "cd " + Quote(dir) +
+                           " && env TZ=UTC FAKETIME=" + Quote(moment) +
+                           " FAKETIME_SHARED=" + Quote(share.Names()) +
+                           " LD_PRELOAD=" + Quote(TORV_LIBFAKETIME) +
+                           " /bin/sh -c " + Quote(command);
+  const int raw = std::system(full.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 std::string Golden(const std::string& name) {

@@ -1,13 +1,14 @@
-// Runs a real program binary in a directory with the clock fixed by
-// faketime and captures what it printed; also under strace (faults and
-// signals injected into chosen system calls), as an unprivileged user, or
-// in the background.
+// Runs a real program binary in a directory with the clock fixed by the
+// clock library of faketime (libfaketime, preloaded) and captures what it
+// printed; also under strace (faults and signals injected into chosen system
+// calls), as an unprivileged user, or in the background.
 #ifndef TORV_TESTS_E2E_RUN_BINARY_H_
 #define TORV_TESTS_E2E_RUN_BINARY_H_
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ struct RunResult {
   int status = -1;
   std::string out;  // standard output
   std::string err;  // standard error
+  int signal = 0;   // the signal that ended the run, if one did
 };
 
 // The moment of the golden bulletins: Tuesday 15 December 1992, 15:07:09.
@@ -40,6 +42,13 @@ RunResult RunBinaryOnTerminal(const std::string& binary,
                               const std::string& dir,
                               const std::string& moment = kExampleMoment);
 
+// Runs the shell command line `command` in `dir` with the clock library
+// preloaded and the clock frozen at `moment`, TZ=UTC, output where the
+// command line sends it; returns the exit status (-1 when a signal ended
+// it). For programs other than this project's.
+int RunShellAtMoment(const std::string& command, const std::string& dir,
+                     const std::string& moment);
+
 // How RunProgram and StartedRun wrap a run.
 struct RunOptions {
   std::string moment = kExampleMoment;
@@ -55,15 +64,16 @@ struct RunOptions {
   bool unprivileged = false;
 };
 
-// Runs `binary` as RunBinary does, wrapped as the options say. A program
-// that a signal ends exits through faketime with status 1 ("Caught ..." on
-// standard error).
+// Runs `binary` as RunBinary does, wrapped as the options say.
 RunResult RunProgram(const std::string& binary,
                      const std::vector<std::string>& args,
                      const std::string& dir, const RunOptions& options = {});
 
 // A program started in the background as RunProgram runs it. A run not
 // waited for is killed when this goes.
+// The clock library's shared objects of one run (run_binary.cc).
+class ClockShare;
+
 class StartedRun {
  public:
   StartedRun(const std::string& binary, const std::vector<std::string>& args,
@@ -72,14 +82,16 @@ class StartedRun {
   StartedRun(const StartedRun&) = delete;
   StartedRun& operator=(const StartedRun&) = delete;
 
-  // Sends the signal to the program itself (faketime's child); nothing
-  // when the run is over.
+  // Sends the signal to the program itself (strace's child when traced);
+  // nothing when the run is over.
   void Signal(int signal_number) const;
   // Waits for the end of the run.
   RunResult Wait();
 
  private:
   pid_t pid_ = -1;
+  bool traced_ = false;
+  std::unique_ptr<ClockShare> share_;
   std::string out_file_;
   std::string err_file_;
 };

@@ -317,10 +317,10 @@ void Crashwrite(const TempDir& dir, const std::string& name,
   dir.MakeDir(out);
   dir.Write("text.txt", "Hello world\nSecond line\n");
   const std::string command =
-      "cd '" + dir.path() + "' && TZ=UTC faketime -f '1992-12-15 14:00:00' " +
       "crashwrite DIR '" + out + "' TEXT text.txt FROMNAME 'Ann Sender' " +
       "FROMADDR 2:201/329 SUBJECT 'Test subject' " + args + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(RunShellAtMoment(command, dir.path(), "1992-12-15 14:00:00"), 0)
+      << command;
   std::vector<std::filesystem::path> written;
   for (const auto& entry : std::filesystem::directory_iterator(dir.File(out))) {
     written.push_back(entry.path());

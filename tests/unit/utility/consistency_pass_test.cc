@@ -11,6 +11,7 @@
 #include "common/database/torv_dat.h"
 #include "common/host/posix_platform.h"
 #include "common/host/status.h"
+#include "common/run/activity_log.h"
 #include "common/sources/gecho_source.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_doubles.h"
@@ -18,7 +19,7 @@
 namespace torv::testing {
 namespace {
 
-using Pass = void (*)(Platform&, const ProgramConfig&, AreaIndexCache&);
+using Pass = void (*)(DatabaseSession&, AreaIndexCache&);
 
 // An area with every byte set (see FilledAreaSpec), so that a pass
 // changing any byte but the corrected one shows in the file.
@@ -60,9 +61,14 @@ class ConsistencyPassTest : public ::testing::Test {
   // -1 when it returned.
   int RunStatus(Pass pass, AreaIndexCache* earlier = nullptr) {
     Platform platform{console_, files_, clock_};
+    ActivityLog log(files_, clock_, "", 1, "TORVMU", "TORVMU 1.10");
+    const StopContext stop{console_, log, kColourLightGrey};
+    DatabaseSession session(platform, stop, "\xFE TORVMU Down.",
+                            DatabaseSettings{config_.torv_path, 0},
+                            [](std::string_view) {});
     AreaIndexCache fresh(*source_);
     AreaIndexCache& areas = earlier != nullptr ? *earlier : fresh;
-    return ExitStatusOf([&] { pass(platform, config_, areas); });
+    return ExitStatusOf([&] { pass(session, areas); });
   }
 
   TempDir dir_;

@@ -1,6 +1,6 @@
-// Tests of the choice of the area source and of what the processors' text
-// files become: group letters, group names, the log style.
-#include "common/sources/area_source.h"
+// Tests of the choice of the area source and of what the run takes from
+// it: the areas of a processor's text file, the group names, the failures.
+#include "common/run/source_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +16,6 @@
 
 namespace torv {
 namespace {
-
-TEST(GroupLettersTest, OneLetterIsItselfOtherNamesNeedAGroupLetterLine) {
-  const GroupLetters letters(
-      {{"Local", 'L'}, {"fidonet", 'F'}, {"LOCAL", 'M'}, {"1", 'N'}});
-  struct Case {
-    const char* group;
-    char letter;
-    bool mapped;
-  } cases[] = {
-      {"", '?', true},  // no group at all
-      {"a", 'A', true},       {"Z", 'Z', true},
-      {"local", 'M', true},  // without regard to case; the last line wins
-      {"FidoNet", 'F', true}, {"1", 'N', true},
-      {"2", '?', false},  // one character, but no letter
-      {"Other", '?', false},  {"\x84", '?', false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.group);
-    bool mapped = false;
-    EXPECT_EQ(letters.Of(c.group, &mapped), c.letter);
-    EXPECT_EQ(mapped, c.mapped);
-  }
-}
-
 TEST(ChosenGroupNamesTest, ConfigurationThenProcessorThenUnknown) {
   ProgramConfig config;
   config.group_names[1] = "Configured A";
@@ -56,25 +32,6 @@ TEST(ChosenGroupNamesTest, ConfigurationThenProcessorThenUnknown) {
   for (std::size_t g = 4; g < names.size(); ++g) {
     EXPECT_EQ(names[g], "Unknown");
   }
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  TextLines reader(text);
-  for (std::string_view line; reader.Next(&line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-TEST(TextLinesTest, EveryKindOfLineEnd) {
-  EXPECT_EQ(Lines("a\r\nb\nc\rd"),
-            (std::vector<std::string_view>{"a", "b", "c", "d"}));
-  EXPECT_EQ(Lines("a\n\n\r\nb\n"),
-            (std::vector<std::string_view>{"a", "", "", "b"}));
-  EXPECT_EQ(Lines(""), std::vector<std::string_view>());
-  EXPECT_EQ(Lines("\r\ra\r\nb\r"),
-            (std::vector<std::string_view>{"", "", "a", "b"}));
 }
 
 class AreaSourceTest : public ::testing::Test {

@@ -76,8 +76,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   UpdateDatabase(
       platform, stop, DownLine(identity),
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
-      HistorySettingsOf(run.config),
-      &stats, [&](const Statistics& loaded) {
+      HistorySettingsOf(run.config), &stats, [&](const Statistics& loaded) {
         if (write_area) {
           // The areas are marked, and the history read, before any worker
           // reads them.

@@ -140,10 +140,12 @@ void DatabaseUpdate::LoadAreas(Replacement& rolled, Statistics& stats) {
   }
   rolled.Write(piece);
   StopIfSignalled(platform_.signals);
-  // The history is committed before the reports begin, as some read what
-  // it adds; also with a trailing piece, as the rolled records go in place
-  // all the same.
-  session_.EndReading();
+  // The history is committed before the reports begin when some read what
+  // it adds (else while they are made, as TORV.### goes to the disk); also
+  // with a trailing piece, as the rolled records go in place all the same.
+  if (history_.read_by_reports) {
+    session_.EndReading();
+  }
   if (!damaged && loaded_) {
     loaded_(stats);
   }

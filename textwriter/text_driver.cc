@@ -70,13 +70,21 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
   }
 
+  HistorySettings history = HistorySettingsOf(run.config);
+  if (write_area) {
+    const std::vector<ReportJob> planned = PlanReports(report_config);
+    history.read_by_reports = std::any_of(
+        planned.begin(), planned.end(),
+        [](const ReportJob& job) { return ReadsHistory(*job.kind); });
+  }
+
   // The statistics outlive the reports, whose workers read them.
   Statistics stats;
   std::optional<ReportRun> reports;
   UpdateDatabase(
       platform, stop, DownLine(identity),
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
-      HistorySettingsOf(run.config), &stats, [&](const Statistics& loaded) {
+      history, &stats, [&](const Statistics& loaded) {
         if (write_area) {
           // The areas are marked, and the history read, before any worker
           // reads them.

@@ -28,7 +28,11 @@ constexpr int kSectionLines = 3;
 
 // A signed count: "+12", "-3", "0".
 std::string Signed(std::int64_t n) {
-  return (n > 0 ? "+" : "") + std::to_string(n);
+  std::string text = std::to_string(n);
+  if (n > 0) {
+    text.insert(text.begin(), '+');
+  }
+  return text;
 }
 
 class TrendsBulletin {

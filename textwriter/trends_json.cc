@@ -42,7 +42,10 @@ void AppendEchoes(const std::vector<EchoTrend>& echoes, std::string* out) {
             ",\"recent\":" + std::to_string(echo.recent) +
             ",\"change\":" + std::to_string(echo.change()) + ",\"days\":[";
     for (std::size_t d = 0; d < echo.days.size(); ++d) {
-      *out += (d == 0 ? "" : ",") + std::to_string(echo.days[d]);
+      if (d > 0) {
+        out->push_back(',');
+      }
+      *out += std::to_string(echo.days[d]);
     }
     *out += "]}";
   }

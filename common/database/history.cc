@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -302,6 +303,9 @@ struct HistoryWriter::Impl {
     // WAL lets a sysop's reader keep the file open while a run writes.
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=FULL");
+    // A day of 65,535 areas fits the cache, so nothing spills before the
+    // commit.
+    db.Exec("PRAGMA cache_size=-16384");
     db.Exec("BEGIN IMMEDIATE");
     in_transaction = true;
     // Looked at again: another run may have made it in the meantime.
@@ -311,9 +315,6 @@ struct HistoryWriter::Impl {
                ";PRAGMA user_version=" + std::to_string(kHistoryVersion))
                   .c_str());
     }
-    find_area.emplace(db,
-                      "SELECT id FROM areas WHERE echotag = ?1 AND grp = ?2"
-                      " AND passthru = ?3");
     add_area.emplace(db,
                      "INSERT INTO areas(echotag, grp, passthru)"
                      " VALUES(?1, ?2, ?3)");
@@ -336,6 +337,7 @@ struct HistoryWriter::Impl {
     put_board.emplace(db,
                       "INSERT OR REPLACE INTO board(day, messages, dupes)"
                       " VALUES(?1, ?2, ?3)");
+    ReadAreas();
     extend.emplace(db,
                    "INSERT INTO meta(key, value) VALUES('first_day', ?1),"
                    " ('last_day', ?1) ON CONFLICT(key) DO UPDATE SET value ="
@@ -343,18 +345,43 @@ struct HistoryWriter::Impl {
                    " ELSE max(value, excluded.value) END");
   }
 
-  std::int64_t AreaId(const TorvRecord& record) {
-    Cp437ToUtf8(record.EchoTagView()).swap(tag);
-    const char group = CorrectedGroup(record.Group());
-    const std::string_view grp(&group, 1);
-    find_area->Bind(1, tag).Bind(2, grp).Bind(3, record.Passthru());
-    if (find_area->Step()) {
-      const std::int64_t id = find_area->Integer(0);
-      find_area->Reset();
-      return id;
+  // The key of an area in `ids`: its echotag as in TORV.DAT, its group
+  // letter and its passthru byte.
+  static void AreaKey(std::string_view cp437_tag, char group,
+                      std::uint8_t passthru, std::string* key) {
+    key->assign(cp437_tag);
+    key->push_back('\0');
+    key->push_back(group);
+    key->push_back(static_cast<char>(passthru));
+  }
+
+  // The areas table, read once: a day's roll-over then looks its areas up
+  // in memory, and only an area new to the history is written.
+  void ReadAreas() {
+    Statement rows(db, "SELECT id, echotag, grp, passthru FROM areas");
+    while (rows.Step()) {
+      const std::string_view grp = rows.Text(2);
+      AreaKey(Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0],
+              static_cast<std::uint8_t>(rows.Integer(3)), &key);
+      ids.emplace(key, rows.Integer(0));
     }
-    add_area->Bind(1, tag).Bind(2, grp).Bind(3, record.Passthru()).Run();
-    return sqlite3_last_insert_rowid(db.get());
+  }
+
+  std::int64_t AreaId(const TorvRecord& record) {
+    const char group = CorrectedGroup(record.Group());
+    AreaKey(record.EchoTagView(), group, record.Passthru(), &key);
+    const auto found = ids.find(key);
+    if (found != ids.end()) {
+      return found->second;
+    }
+    const std::string tag = Cp437ToUtf8(record.EchoTagView());
+    add_area->Bind(1, tag)
+        .Bind(2, std::string_view(&group, 1))
+        .Bind(3, record.Passthru())
+        .Run();
+    const std::int64_t id = sqlite3_last_insert_rowid(db.get());
+    ids.emplace(key, id);
+    return id;
   }
 
   // Puts one finished block's row. A second record of the same area in
@@ -375,10 +402,11 @@ struct HistoryWriter::Impl {
 
   Connection db;
   bool in_transaction = false;
-  std::optional<Statement> find_area, add_area, put_day, get_day, put_month,
-      get_month, put_board, extend;
+  std::optional<Statement> add_area, put_day, get_day, put_month, get_month,
+      put_board, extend;
   std::unordered_set<std::uint64_t> days_written, months_written;
-  std::string tag;
+  std::unordered_map<std::string, std::int64_t> ids;
+  std::string key;
 };
 
 HistoryWriter::HistoryWriter(const std::string& host_path,
@@ -458,9 +486,35 @@ struct HistoryReader::Impl {
     }
   }
 
+  // An area of the areas table, by id.
+  struct Area {
+    std::string echo_tag;  // cp437; empty for an id no area has
+    char group = '?';
+  };
+
+  // The areas table, read the first time it is asked for. Ids are given
+  // from 1 up, so a vector indexed by id holds them.
+  const std::vector<Area>& Areas() {
+    if (!areas_read) {
+      Statement rows(db, "SELECT id, echotag, grp FROM areas ORDER BY id");
+      while (rows.Step()) {
+        const auto id = static_cast<std::size_t>(rows.Integer(0));
+        if (id >= areas.size()) {
+          areas.resize(id + 1);
+        }
+        const std::string_view grp = rows.Text(2);
+        areas[id] = {Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0]};
+      }
+      areas_read = true;
+    }
+    return areas;
+  }
+
   Connection db;
   DayNumber first_day = kNoDate;
   DayNumber last_day = kNoDate;
+  std::vector<Area> areas;
+  bool areas_read = false;
 };
 
 HistoryReader::HistoryReader(const std::string& host_path,
@@ -505,15 +559,27 @@ std::vector<HistoryReader::LastMail> HistoryReader::LastMailDays() const {
 
 std::vector<std::string> HistoryReader::EchoTagsWithMailSince(
     DayNumber first) const {
+  // The rows are read in their own order and marked by area id; only then
+  // are the ids turned into echotags.
+  const std::vector<Impl::Area>& areas = impl_->Areas();
+  std::vector<bool> active(areas.size());
   Statement rows(impl_->db,
-                 "SELECT DISTINCT a.echotag FROM days d JOIN areas a"
-                 " ON a.id = d.area WHERE d.day >= ?1 AND d.messages <> 0"
-                 " ORDER BY a.echotag");
+                 "SELECT area FROM days WHERE day >= ?1 AND messages <> 0");
   rows.Bind(1, first);
-  std::vector<std::string> out;
   while (rows.Step()) {
-    out.push_back(Utf8ToCp437(rows.Text(0)));
+    const auto id = static_cast<std::size_t>(rows.Integer(0));
+    if (id < active.size()) {
+      active[id] = true;
+    }
   }
+  std::vector<std::string> out;
+  for (std::size_t id = 0; id < areas.size(); ++id) {
+    if (active[id]) {
+      out.push_back(areas[id].echo_tag);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
@@ -521,30 +587,32 @@ std::vector<HistoryReader::EchoSums> HistoryReader::SumsOfEchoes(
     DayNumber first, DayNumber split, DayNumber last) const {
   // The rows of the days are read in their own order and summed by area;
   // the areas are then summed by echotag.
-  std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>>
-      by_area;
+  const std::vector<Impl::Area>& areas = impl_->Areas();
+  std::vector<std::pair<std::int64_t, std::int64_t>> by_area(areas.size());
+  std::vector<bool> seen(areas.size());
   Statement rows(impl_->db,
                  "SELECT day, area, messages FROM days"
                  " WHERE day BETWEEN ?1 AND ?2");
   rows.Bind(1, first).Bind(2, last);
   while (rows.Step()) {
-    auto& sums = by_area[rows.Integer(1)];
-    (rows.Integer(0) < split ? sums.first : sums.second) += rows.Integer(2);
-  }
-  std::map<std::string, EchoSums> by_tag;
-  Statement areas(impl_->db, "SELECT id, echotag, grp FROM areas ORDER BY id");
-  while (areas.Step()) {
-    const auto found = by_area.find(areas.Integer(0));
-    if (found == by_area.end()) {
+    const auto id = static_cast<std::size_t>(rows.Integer(1));
+    if (id >= by_area.size()) {
       continue;
     }
-    const std::string tag = Utf8ToCp437(areas.Text(1));
-    EchoSums& sums = by_tag[tag];
-    sums.echo_tag = tag;
-    const std::string_view grp = areas.Text(2);
-    sums.group = grp.empty() ? '?' : grp[0];  // the latest area's
-    sums.before += found->second.first;
-    sums.recent += found->second.second;
+    seen[id] = true;
+    (rows.Integer(0) < split ? by_area[id].first : by_area[id].second) +=
+        rows.Integer(2);
+  }
+  std::map<std::string, EchoSums> by_tag;
+  for (std::size_t id = 0; id < areas.size(); ++id) {
+    if (!seen[id]) {
+      continue;
+    }
+    EchoSums& sums = by_tag[areas[id].echo_tag];
+    sums.echo_tag = areas[id].echo_tag;
+    sums.group = areas[id].group;  // the latest area's
+    sums.before += by_area[id].first;
+    sums.recent += by_area[id].second;
   }
   std::vector<EchoSums> out;
   out.reserve(by_tag.size());
@@ -558,14 +626,19 @@ std::vector<std::int64_t> HistoryReader::MessagesOfEcho(
     std::string_view echo_tag, DayNumber first, DayNumber last) const {
   std::vector<std::int64_t> days(static_cast<std::size_t>(last - first + 1));
   Statement areas(impl_->db, "SELECT id FROM areas WHERE echotag = ?1");
+  // One look-up of the key (day, area) for each day: a range of days with
+  // a condition on the area would read every area's rows of those days.
   Statement day(impl_->db,
-                "SELECT day, messages FROM days WHERE day BETWEEN ?1 AND ?2"
-                " AND area = ?3");
+                "SELECT messages FROM days WHERE day = ?1 AND area = ?2");
   areas.Bind(1, Cp437ToUtf8(echo_tag));
   while (areas.Step()) {
-    day.Bind(1, first).Bind(2, last).Bind(3, areas.Integer(0));
-    while (day.Step()) {
-      days[static_cast<std::size_t>(day.Integer(0) - first)] += day.Integer(1);
+    const std::int64_t id = areas.Integer(0);
+    for (DayNumber d = first; d <= last; ++d) {
+      day.Bind(1, d).Bind(2, id);
+      if (day.Step()) {
+        days[static_cast<std::size_t>(d - first)] += day.Integer(0);
+        day.Reset();
+      }
     }
   }
   return days;
@@ -583,16 +656,20 @@ std::vector<HistoryReader::BoardDay> HistoryReader::BoardDays() const {
 }
 
 std::vector<HistoryReader::GroupMonth> HistoryReader::GroupMonths() const {
-  Statement rows(impl_->db,
-                 "SELECT m.month, a.grp, sum(m.messages), sum(m.dupes)"
-                 " FROM months m JOIN areas a ON a.id = m.area"
-                 " GROUP BY m.month, a.grp ORDER BY m.month, a.grp");
-  std::vector<GroupMonth> out;
+  const std::vector<Impl::Area>& areas = impl_->Areas();
+  std::map<std::pair<int, char>, std::pair<std::int64_t, std::int64_t>> sums;
+  Statement rows(impl_->db, "SELECT month, area, messages, dupes FROM months");
   while (rows.Step()) {
-    const std::string_view grp = rows.Text(1);
-    out.push_back({static_cast<int>(rows.Integer(0)),
-                   grp.empty() ? '?' : grp[0], rows.Integer(2),
-                   rows.Integer(3)});
+    const auto id = static_cast<std::size_t>(rows.Integer(1));
+    const char group = id < areas.size() ? areas[id].group : '?';
+    auto& sum = sums[{static_cast<int>(rows.Integer(0)), group}];
+    sum.first += rows.Integer(2);
+    sum.second += rows.Integer(3);
+  }
+  std::vector<GroupMonth> out;
+  out.reserve(sums.size());
+  for (const auto& [key, sum] : sums) {
+    out.push_back({key.first, key.second, sum.first, sum.second});
   }
   return out;
 }

@@ -6,7 +6,8 @@
 namespace torv {
 
 HistorySettings HistorySettingsOf(const ProgramConfig& config) {
-  return {config.history_file, config.history_days, config.lock_wait_seconds};
+  return {config.history_file, config.history_days, config.lock_wait_seconds,
+          false};
 }
 
 RollOverHistory::RollOverHistory(DatabaseSession& session,

@@ -26,6 +26,9 @@ struct HistorySettings {
   std::string file;  // HISTORY_FILE; empty: none
   int keep_days = kDefaultHistoryDays;
   int lock_wait_seconds = kDefaultLockWaitSeconds;
+  // Whether the run's reports read the history, and so need its rows
+  // committed before they begin.
+  bool read_by_reports = false;
 };
 
 HistorySettings HistorySettingsOf(const ProgramConfig& config);

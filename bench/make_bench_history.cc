@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const std::string tag = torv::Cp437ToUtf8(areas[i].EchoTagView());
     const char group = torv::CorrectedGroup(areas[i].Group());
-    sqlite3_bind_int64(area, 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_int64(area, 1, static_cast<sqlite3_int64>(i) + 1);
     sqlite3_bind_text(area, 2, tag.data(), static_cast<int>(tag.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_text(area, 3, &group, 1, SQLITE_TRANSIENT);
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     const torv::CalendarDate date = torv::DayNumberToDate(day);
     for (std::size_t i = 0; i < areas.size(); ++i) {
       sqlite3_bind_int64(month_row, 1, date.year * 100 + date.month);
-      sqlite3_bind_int64(month_row, 2, static_cast<sqlite3_int64>(i + 1));
+      sqlite3_bind_int64(month_row, 2, static_cast<sqlite3_int64>(i) + 1);
       sqlite3_bind_int64(month_row, 3, month_messages[i]);
       sqlite3_bind_int64(month_row, 4, month_dupes[i]);
       Step(db, month_row);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
       const std::int64_t messages = 1 + random.Below(60);
       const std::int64_t dupes = random.Chance(10) ? random.Below(4) : 0;
       sqlite3_bind_int64(day_row, 1, day);
-      sqlite3_bind_int64(day_row, 2, static_cast<sqlite3_int64>(i + 1));
+      sqlite3_bind_int64(day_row, 2, static_cast<sqlite3_int64>(i) + 1);
       sqlite3_bind_int64(day_row, 3, messages);
       sqlite3_bind_int64(day_row, 4, dupes);
       Step(db, day_row);

@@ -52,7 +52,10 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
   const DayNumber today = Today(platform.clock);
   const int dormant_days = report_config.dormant_days;
   HistoryNeeds needs;
-  if (std::any_of(plan->begin(), plan->end(), IsDormantList)) {
+  // The dormant list, and the trends page that shows the dormant areas.
+  if (std::any_of(plan->begin(), plan->end(), [](const ReportJob& job) {
+        return IsDormantList(job) || job.kind->key == "TRENDS_HTML_FILE";
+      })) {
     needs.active_since = DormantWindowStart(today, dormant_days);
   }
   if (std::any_of(plan->begin(), plan->end(), [](const ReportJob& job) {

@@ -12,6 +12,7 @@
 #include "textwriter/json_report.h"
 #include "textwriter/period_texts.h"
 #include "textwriter/trends_bulletin.h"
+#include "textwriter/trends_html.h"
 #include "textwriter/trends_json.h"
 
 namespace torv {
@@ -34,6 +35,8 @@ constexpr ReportKind kKinds[] = {
      &WriteTrendsAnsi},
     {"TRENDS_ASCII_FILE", "Creating Trends ASCII Report ", "", false, 4,
      &WriteTrendsAscii},
+    {"TRENDS_HTML_FILE", "Creating Trends HTML Report ", "", false, 4,
+     &WriteTrendsHtml},
     {"TRENDS_JSON_FILE", "Creating Trends JSON Report ", "trends", false, 4,
      &WriteTrendsJson},
     {"DORMANT_FILE", "Creating Dormant Area List ", "dormant", false, 4,

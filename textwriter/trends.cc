@@ -2,6 +2,7 @@
 #include "textwriter/trends.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace torv {
 namespace {
@@ -60,6 +61,20 @@ Trends ReadTrends(const HistoryReader& history, DayNumber today) {
   trends.board_days = history.BoardDays();
   trends.group_months = history.GroupMonths();
   return trends;
+}
+
+std::string IsoDay(DayNumber day) {
+  const CalendarDate date = DayNumberToDate(day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
+                date.day);
+  return text;
+}
+
+std::string IsoMonth(int yyyymm) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", yyyymm / 100, yyyymm % 100);
+  return text;
 }
 
 std::string TrendBar(const std::vector<std::int64_t>& days) {

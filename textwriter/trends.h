@@ -40,6 +40,11 @@ struct Trends {
 // The trends as the history has them on `today`.
 Trends ReadTrends(const HistoryReader& history, DayNumber today);
 
+// A day as "YYYY-MM-DD" and a month (yyyymm) as "YYYY-MM", as the page and
+// the document show them.
+std::string IsoDay(DayNumber day);
+std::string IsoMonth(int yyyymm);
+
 // The 30-day bar of an echo: a code page 437 shade for each day, from "·"
 // for no message through "░", "▒", "▓" to "█" for the echo's busiest day.
 std::string TrendBar(const std::vector<std::int64_t>& days);

@@ -12,19 +12,9 @@
 namespace torv {
 namespace {
 
-std::string Date(DayNumber day) {
-  const CalendarDate date = DayNumberToDate(day);
-  char text[16];
-  std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year, date.month,
-                date.day);
-  return text;
-}
-
-std::string Month(int yyyymm) {
-  char text[16];
-  std::snprintf(text, sizeof text, "\"%04d-%02d\"", yyyymm / 100, yyyymm % 100);
-  return text;
-}
+// Quoted for JSON.
+std::string Date(DayNumber day) { return "\"" + IsoDay(day) + "\""; }
+std::string Month(int yyyymm) { return "\"" + IsoMonth(yyyymm) + "\""; }
 
 std::string Text(std::string_view cp437) {
   std::string json;

@@ -514,7 +514,8 @@ TEST(HistoryTrendsTest, BulletinsAndDocumentOfTwoMonths) {
   HistoryBoard board(start,
                      "TRENDS_ANSI_FILE bull\\TRENDS.ANS\r\n"
                      "TRENDS_ASCII_FILE bull\\TRENDS.ASC\r\n"
-                     "TRENDS_JSON_FILE bull\\TRENDS.JSN\r\n");
+                     "TRENDS_JSON_FILE bull\\TRENDS.JSN\r\n"
+                     "TRENDS_HTML_FILE bull\\TRENDS.HTM\r\n");
   const DayNumber today = start + 61;
   for (int k = 1; k <= 60; ++k) {
     const int counts[] = {k <= 30 ? 1 : k % 5 + 2, k <= 30 ? 3 : k % 3 == 0, 2,
@@ -536,6 +537,7 @@ TEST(HistoryTrendsTest, BulletinsAndDocumentOfTwoMonths) {
   ASSERT_EQ(text.status, 0) << text.out << text.err;
   for (const char* line : {"Creating Trends Ansi Report bull\\TRENDS.ANS",
                            "Creating Trends ASCII Report bull\\TRENDS.ASC",
+                           "Creating Trends HTML Report bull\\TRENDS.HTM",
                            "Creating Trends JSON Report bull\\TRENDS.JSN"}) {
     EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
   }
@@ -543,6 +545,7 @@ TEST(HistoryTrendsTest, BulletinsAndDocumentOfTwoMonths) {
             Visible(Golden("trends.ans")));
   EXPECT_EQ(board.dir().Read("bull/TRENDS.ASC"), Golden("trends.asc"));
   EXPECT_EQ(board.dir().Read("bull/TRENDS.JSN"), Golden("trends.json"));
+  EXPECT_EQ(board.dir().Read("bull/TRENDS.HTM"), Golden("trends.html"));
 
   const std::string check =
       "python3 -c 'import json,sys\n"
@@ -553,6 +556,70 @@ TEST(HistoryTrendsTest, BulletinsAndDocumentOfTwoMonths) {
       "'" TORV_TRENDS_SCHEMA "' '" +
       board.dir().File("bull/TRENDS.JSN") + "'";
   EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+// The trends page as tidy reads it (no warning) and as headless Chromium
+// lays it out: the day line and its mean, a sparkline for each echo, the
+// month table, and the dormant areas once the history covers the window.
+TEST(HistoryTrendsTest, PageIsCleanForTidyAndChromium) {
+  for (const char* tool : {"tidy", "chromium"}) {
+    if (std::system(
+            ("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0) {
+      GTEST_SKIP() << tool << " is missing; tools/test.sh installs it";
+    }
+  }
+  const DayNumber start = Day(1, 11, 1992);
+  HistoryBoard board(
+      start, "TRENDS_HTML_FILE bull\\TRENDS.HTM\r\nDORMANT_DAYS 20\r\n");
+  for (int k = 1; k <= 40; ++k) {
+    std::vector<MessageSpec> mail;
+    mail.reserve(4);
+    for (int m = 0; m < k % 4 + 1; ++m) {
+      mail.push_back(EchoMessage(k < 35 ? "SYSOP.CHAT" : "LOCAL.TALK",
+                                 "2:201/329 " + std::to_string(k * 10 + m)));
+    }
+    const std::string packet = "in/" + std::to_string(k) + ".pkt";
+    board.dir().Write(packet, PacketOf(mail));
+    ASSERT_EQ(board.Count(Moment(start + k, "09:00:00")).status, 0);
+    std::remove(board.dir().File(packet).c_str());
+  }
+  const RunResult text = board.Text(Moment(start + 41, "15:07:09"));
+  ASSERT_EQ(text.status, 0) << text.out << text.err;
+  const std::string page = board.dir().File("bull/TRENDS.HTM");
+
+  TempDir out;
+  EXPECT_EQ(std::system(
+                ("tidy -q -e '" + page + "' > '" + out.File("tidy") + "' 2>&1")
+                    .c_str()),
+            0)
+      << out.Read("tidy");
+  EXPECT_EQ(out.Read("tidy"), "");
+
+  out.MakeDir("profile");
+  const std::string chromium =
+      "timeout 120 chromium --headless --no-sandbox --disable-gpu "
+      "--disable-quic --no-first-run --disable-background-networking "
+      "--disable-component-update --disable-sync --user-data-dir='" +
+      out.File("profile") + "' --dump-dom 'file://" + page + "' > '" +
+      out.File("dom") + "' 2>/dev/null";
+  ASSERT_EQ(std::system(chromium.c_str()), 0);
+  const std::string dom = out.Read("dom");
+  const auto count = [&dom](const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = dom.find(part); at != std::string::npos;
+         at = dom.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count("<polyline class=\"daily\""), 1u);
+  EXPECT_EQ(count("<polyline class=\"mean\""), 1u);
+  // SYSOP.CHAT fell silent, LOCAL.TALK began: one row each way.
+  EXPECT_EQ(count("<svg class=\"spark\""), 2u);
+  EXPECT_NE(dom.find("<th scope=\"row\">1992-11</th>"), std::string::npos);
+  // The areas without mail in the last 20 days.
+  EXPECT_NE(dom.find("<li>FIDO.NEWS</li>"), std::string::npos) << dom;
+  EXPECT_EQ(dom.find("<li>LOCAL.TALK</li>"), std::string::npos);
 }
 
 }  // namespace

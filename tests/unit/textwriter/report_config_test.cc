@@ -130,7 +130,7 @@ TEST(ApplyConfigLineTest, TabOrOtherCharactersMakeTheLineUnknown) {
 // reports of the history.
 TEST(ApplyConfigLineTest, EachReportKeyFillsItsOwnSlot) {
   const std::vector<ReportJob>& jobs = RunOrder();
-  ASSERT_EQ(jobs.size(), 47u);
+  ASSERT_EQ(jobs.size(), 48u);
   for (const ReportJob& job : jobs) {
     SCOPED_TRACE(job.Key());
     const ReportConfig config = Apply({job.Key() + " out.txt"});

@@ -36,8 +36,9 @@ TEST(ReportKindsTest, RunOrderIsTheBulletinsThenTheWebReportsThenTheIndex) {
     }
   }
   expected.push_back("HTML_INDEX_FILE");
-  for (const char* key : {"TRENDS_ANSI_FILE", "TRENDS_ASCII_FILE",
-                          "TRENDS_JSON_FILE", "DORMANT_FILE"}) {
+  for (const char* key :
+       {"TRENDS_ANSI_FILE", "TRENDS_ASCII_FILE", "TRENDS_HTML_FILE",
+        "TRENDS_JSON_FILE", "DORMANT_FILE"}) {
     expected.push_back(key);
   }
   EXPECT_EQ(keys, expected);

@@ -1,8 +1,9 @@
 # What `cmake --install` puts where (relative to the prefix, GNU layout):
 #   bin/                         every program
 #   share/man/man1, man5/        the manual pages, compressed with gzip -9n
-#   share/doc/torv/              copyright, changelog.gz, the JSON Schema of
+#   share/doc/torv/              copyright, changelog.gz, the JSON Schemas of
 #                                the JSON reports (torv-report.schema.json)
+#                                and of the trends (torv-trends.schema.json)
 #   share/doc/torv/examples/     the sample BBS: torv.cfg, README and the
 #                                binary files written by make_sample_bbs
 #   share/doc/torv/examples/crashmail/  the CrashMail BBS
@@ -63,6 +64,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed_files})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${compressed_dir}/changelog.gz
               ${PROJECT_SOURCE_DIR}/docs/torv-report.schema.json
+              ${PROJECT_SOURCE_DIR}/docs/torv-trends.schema.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-bbs/torv.cfg

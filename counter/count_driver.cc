@@ -8,6 +8,7 @@
 #include "common/files/replacement.h"
 #include "common/run/activity_log.h"
 #include "common/run/database_session.h"
+#include "common/run/roll_over_history.h"
 #include "common/sources/area_source.h"
 #include "common/sources/echo_areas.h"
 #include "common/text/cp437.h"
@@ -256,7 +257,12 @@ int CountRun(Platform& platform, const StartUp& start,
   // change no count, but the days they were met.
   const bool counted = counter.counts().counted > 0;
   std::uint32_t new_areas = 0;
+  // Only a run that counted rolls the database over, and so the history;
+  // it is committed when TORV.### is finished, before either file is
+  // replaced.
+  std::optional<RollOverHistory> history;
   if (counted) {
+    history.emplace(session, HistorySettingsOf(config));
     const std::vector<int> unmatched = database.Count(counter.tally(), session);
     if (!unmatched.empty()) {
       new_areas = AddNewAreas(database, unmatched, counter.tally(),

@@ -8,6 +8,7 @@
 #include "common/database/database_lock.h"
 #include "common/files/replacement.h"
 #include "common/run/activity_log.h"
+#include "common/run/roll_over_history.h"
 #include "common/run/source_registry.h"
 #include "common/sources/area_source.h"
 #include "common/text/cp437.h"
@@ -264,7 +265,7 @@ int PostRun::Run(const std::string& report_word,
   UpdateDatabase(platform_, stop_, Down(),
                  DatabaseSettings{start_.config.torv_path,
                                   start_.config.lock_wait_seconds},
-                 &stats, nullptr);
+                 HistorySettingsOf(start_.config), &stats, nullptr);
   MarkSelectableAreas(stats.areas, report_config_);
   const std::string text =
       ReportText(*period, stats, report_config_, group_names, platform_.clock);

@@ -25,10 +25,11 @@ void AddToGroupTotals(const ListedArea& area, GroupTotals& totals) {
 class DatabaseUpdate {
  public:
   DatabaseUpdate(DatabaseSession& session, Platform& platform,
-                 const LoadedStatistics& loaded)
+                 const HistorySettings& history, const LoadedStatistics& loaded)
       : session_(session),
         platform_(platform),
         stop_(session.stop()),
+        history_(history),
         loaded_(loaded) {}
 
   void Run(Statistics& stats);
@@ -44,6 +45,7 @@ class DatabaseUpdate {
   DatabaseSession& session_;
   Platform& platform_;
   const StopContext& stop_;
+  const HistorySettings& history_;
   const LoadedStatistics& loaded_;
 };
 
@@ -75,6 +77,10 @@ void DatabaseUpdate::Run(Statistics& stats) {
     AbortRun(stop_, session_.down_line(), 0);
   }
   stats.header = ReadHeader();
+  // The history records what the roll-over finishes, from the header on.
+  Console& console = stop_.console;
+  RollOverHistory history(session_, history_,
+                          [&console] { console.EndProgress(); });
   session_.RollOver(stats.header, RecordKind::kHeader);
   stats.header.SetRunDate(session_.today());
 
@@ -131,6 +137,12 @@ void DatabaseUpdate::LoadAreas(Replacement& rolled, Statistics& stats) {
   }
   rolled.Write(piece);
   StopIfSignalled(platform_.signals);
+  // The history is committed before the reports begin when some read what
+  // it adds (else while they are made, as TORV.### goes to the disk); also
+  // with a trailing piece, as the rolled records go in place all the same.
+  if (history_.read_by_reports) {
+    session_.EndReading();
+  }
   if (!damaged && loaded_) {
     loaded_(stats);
   }
@@ -154,6 +166,7 @@ ListedArea ListedAreaOf(const AreaRecord& record) {
   area.group = CorrectedGroup(record.Group());
   area.passthru = record.Passthru();
   area.area_number = record.AreaNumber();
+  area.counted_since = record.StartDate(kPeriodTotal);
   for (ReportPeriod period : kAllPeriods) {
     const auto p = static_cast<std::size_t>(period);
     area.messages[p] = record.Messages(period);
@@ -164,14 +177,15 @@ ListedArea ListedAreaOf(const AreaRecord& record) {
 
 void UpdateDatabase(Platform& platform, const StopContext& stop,
                     std::string_view down_line,
-                    const DatabaseSettings& settings, Statistics* stats,
+                    const DatabaseSettings& settings,
+                    const HistorySettings& history, Statistics* stats,
                     const LoadedStatistics& loaded) {
   DatabaseSession session(
       platform, stop, down_line, settings, [&stop](std::string_view line) {
         stop.console.WriteLine(std::string(kBullet) + std::string(line));
         stop.log.LogLine(line);
       });
-  DatabaseUpdate(session, platform, loaded).Run(*stats);
+  DatabaseUpdate(session, platform, history, loaded).Run(*stats);
 }
 
 }  // namespace torv

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "common/host/platform.h"
 #include "common/run/database_session.h"
 #include "common/run/program.h"
+#include "common/run/roll_over_history.h"
+#include "textwriter/history_summary.h"
 
 namespace torv {
 
@@ -38,6 +41,8 @@ struct ListedArea {
   char group = '?';  // corrected: "A" to "Z" or "?"
   std::uint8_t passthru = 0;
   std::uint16_t area_number = 0;
+  // The day its counting began: the Total block's StartDate.
+  DayNumber counted_since = 0;
   // Indexed by the period's code; entry 0 unused.
   std::array<std::int32_t, kPeriodCount + 1> messages{};
   std::array<std::int32_t, kPeriodCount + 1> dupes{};
@@ -58,6 +63,9 @@ struct Statistics {
   HeaderRecord header;            // rolled over this run
   std::vector<ListedArea> areas;  // file order, rolled over
   GroupTotals group_totals{};     // over every area, after the roll-over
+  // What the reports that look back read of the history, when a report of
+  // the run needs it; read after this run's roll-over was committed to it.
+  std::shared_ptr<const HistorySummary> history;
 };
 
 // Brings TORV.DAT up to date and loads it into *stats in one session:
@@ -65,7 +73,9 @@ struct Statistics {
 // puts the rolled database in place of the old one in one step (written
 // beside it as TORV.###), while holding the lock on TORV.LCK. Every record
 // on disk is thus either as it was or rolled over. A missing TORV.DAT gives
-// a fresh header and no areas, and nothing is written. The stop paths
+// a fresh header and no areas, and nothing is written. With a history file
+// (`history`), what the roll-over finished is recorded in it and committed
+// once the records are read, before `loaded` is called. The stop paths
 // ("Error Opening", "No Data to list", "Error Reading", TORV.DAT in use)
 // end the run with their lines and `down_line` (a failed read of the area
 // records with kReportWriterDown). `loaded` is called with the statistics
@@ -79,7 +89,8 @@ using LoadedStatistics = std::function<void(const Statistics&)>;
 inline constexpr std::string_view kReportWriterDown = "\xFE TORV Down.";
 void UpdateDatabase(Platform& platform, const StopContext& stop,
                     std::string_view down_line,
-                    const DatabaseSettings& settings, Statistics* stats,
+                    const DatabaseSettings& settings,
+                    const HistorySettings& history, Statistics* stats,
                     const LoadedStatistics& loaded);
 
 }  // namespace torv

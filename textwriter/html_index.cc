@@ -81,7 +81,29 @@ void WriteHtmlIndex(const ReportJob& job, const ReportContext& context,
   }
   if (any) {
     page.Raw("</tbody>\n</table>\n");
-  } else {
+  }
+  // The trends of the history, when the run wrote them.
+  const ReportJob trends{&KindWithKey("TRENDS_HTML_FILE")};
+  const ReportJob trends_json{&KindWithKey("TRENDS_JSON_FILE")};
+  if (links.Has(trends) || links.Has(trends_json)) {
+    page.Raw("<p>");
+    if (links.Has(trends)) {
+      page.Raw("<a href=\"").Html(links.Link(job, trends)).Raw("\">Trends</a>");
+    } else {
+      page.Raw("Trends");
+    }
+    page.Raw(
+        ": the echoes that grew and fell most in the last 30 days, "
+        "from the history");
+    if (links.Has(trends_json)) {
+      page.Raw(" (<a href=\"")
+          .Html(links.Link(job, trends_json))
+          .Raw("\">JSON</a>)");
+    }
+    page.Raw(".</p>\n");
+    any = true;
+  }
+  if (!any) {
     page.Raw("<p class=\"none\">No period pages are configured.</p>\n");
   }
   page.Raw("</main>\n");

@@ -102,6 +102,12 @@ void ReportKeys::Apply(const ConfigLine& line) {
     }
   } else if (keyword == "WEB_GZIP") {
     config_->web_gzip = UpperCaseText(word2) == "YES";
+  } else if (keyword == "DORMANT_DAYS") {
+    // At least one day: today's Daily block is always in the window.
+    const std::optional<int> days = ConfigCount(word2, 36600);
+    if (days && *days > 0) {
+      config_->dormant_days = *days;
+    }
   } else if (const std::optional<ReportJob> job = JobOfKey(keyword)) {
     config_->report_files.Set(*job, CapText(word2, kName));
   }

@@ -18,6 +18,8 @@
 
 namespace torv {
 
+inline constexpr int kDefaultDormantDays = 90;
+
 // Echotags left out of the reports: upper-cased, cut to kMaxEntryLength,
 // in ascending byte order, without duplicates.
 class ExcludeList {
@@ -76,6 +78,8 @@ struct ReportConfig {
   int html_rows = kDefaultHtmlRows;
   // WEB_GZIP YES: a gzip copy beside each page and JSON document.
   bool web_gzip = false;
+  // DORMANT_DAYS: an area without a message in so many days is dormant.
+  int dormant_days = kDefaultDormantDays;
 };
 
 // Reads the report writer's keys into a ReportConfig.

@@ -6,16 +6,21 @@
 #include <stdexcept>
 
 #include "textwriter/bulletin.h"
+#include "textwriter/dormant_list.h"
 #include "textwriter/html_index.h"
 #include "textwriter/html_report.h"
 #include "textwriter/json_report.h"
 #include "textwriter/period_texts.h"
+#include "textwriter/trends_bulletin.h"
+#include "textwriter/trends_html.h"
+#include "textwriter/trends_json.h"
 
 namespace torv {
 namespace {
 
 // The 21 code page 437 bulletins first, then period by period the UTF-8
-// bulletin, the web page and the JSON document, then the index page.
+// bulletin, the web page and the JSON document, then the index page, then
+// the reports of the history.
 constexpr ReportKind kKinds[] = {
     {"_ANSI_FILE", "Ansi", "", true, 1, &WriteAnsiBulletin},
     {"_AVATAR_FILE", "Avatar", "", true, 1, &WriteAvatarBulletin},
@@ -26,6 +31,17 @@ constexpr ReportKind kKinds[] = {
     {"_JSON_FILE", "JSON", "", true, 2, &WriteJsonReport, true},
     {"HTML_INDEX_FILE", "Creating HTML Index ", "index", false, 3,
      &WriteHtmlIndex, true},
+    // The reports that read the history, after the files of today's run.
+    {"TRENDS_ANSI_FILE", "Creating Trends Ansi Report ", "", false, 4,
+     &WriteTrendsAnsi},
+    {"TRENDS_ASCII_FILE", "Creating Trends ASCII Report ", "", false, 4,
+     &WriteTrendsAscii},
+    {"TRENDS_HTML_FILE", "Creating Trends HTML Report ", "", false, 4,
+     &WriteTrendsHtml, true},
+    {"TRENDS_JSON_FILE", "Creating Trends JSON Report ", "trends", false, 4,
+     &WriteTrendsJson, true},
+    {"DORMANT_FILE", "Creating Dormant Area List ", "dormant", false, 4,
+     &WriteDormantList},
 };
 
 std::vector<ReportJob> MakeRunOrder() {

@@ -68,7 +68,7 @@ ReportRun::ReportRun(const ReportConfig& config, const GroupNames& group_names,
       program_title_(program_title),
       clock_(clock),
       plan_(plan ? std::move(*plan) : PlanReports(config)),
-      links_(config, files),
+      links_(config, plan_, files),
       numbers_(ReportWorkers() + 1) {}
 
 void ReportRun::Start(const Statistics& stats) {

@@ -9,6 +9,7 @@
 #include "common/run/source_registry.h"
 #include "common/text/cp437.h"
 #include "textwriter/database.h"
+#include "textwriter/history_reports.h"
 #include "textwriter/period_numbers.h"
 #include "textwriter/report_config.h"
 #include "textwriter/report_run.h"
@@ -69,22 +70,35 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
   }
 
+  HistorySettings history = HistorySettingsOf(run.config);
+  if (write_area) {
+    const std::vector<ReportJob> planned = PlanReports(report_config);
+    history.read_by_reports = std::any_of(
+        planned.begin(), planned.end(),
+        [](const ReportJob& job) { return ReadsHistory(*job.kind); });
+  }
+
   // The statistics outlive the reports, whose workers read them.
   Statistics stats;
-  ReportRun reports(report_config, group_names, identity.title, platform.clock,
-                    platform.files);
+  std::optional<ReportRun> reports;
   UpdateDatabase(
       platform, stop, DownLine(identity),
       DatabaseSettings{run.config.torv_path, run.config.lock_wait_seconds},
-      &stats, [&](const Statistics& loaded) {
+      history, &stats, [&](const Statistics& loaded) {
         if (write_area) {
-          // The areas are marked before any worker reads them.
+          // The areas are marked, and the history read, before any worker
+          // reads them.
           MarkSelectableAreas(stats.areas, report_config);
-          reports.Start(loaded);
+          std::vector<ReportJob> plan = PlanReports(report_config);
+          PrepareHistoryReports(&plan, run.config, report_config, platform,
+                                stop, &stats);
+          reports.emplace(report_config, group_names, identity.title,
+                          platform.clock, platform.files, std::move(plan));
+          reports->Start(loaded);
         }
       });
-  if (write_area) {
-    reports.Write(platform, stop);
+  if (reports) {
+    reports->Write(platform, stop);
   }
 
   StopIfSignalled(platform.signals);

@@ -104,9 +104,10 @@ std::string ContinuationName(std::string_view name, int part) {
          std::string(name.substr(dot));
 }
 
-WebLinks::WebLinks(const ReportConfig& config, FileSystem& files)
+WebLinks::WebLinks(const ReportConfig& config,
+                   const std::vector<ReportJob>& plan, FileSystem& files)
     : working_directory_(files.WorkingDirectory()), files_(&files) {
-  for (const ReportJob& job : RunOrder()) {
+  for (const ReportJob& job : plan) {
     const std::string& name = config.report_files.Get(job);
     if (!job.kind->web_file || name.empty()) {
       continue;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/host/platform.h"
 #include "textwriter/report_kinds.h"
@@ -36,9 +37,11 @@ std::string ContinuationName(std::string_view name, int part);
 class WebLinks {
  public:
   WebLinks() = default;
-  // Resolves the files of the configuration's web reports; continuation
-  // pages are added with AddPart.
-  WebLinks(const ReportConfig& config, FileSystem& files);
+  // Resolves the files of the web reports of the run's plan (those of the
+  // configuration that the run makes); continuation pages are added with
+  // AddPart.
+  WebLinks(const ReportConfig& config, const std::vector<ReportJob>& plan,
+           FileSystem& files);
 
   // Resolves the file of continuation page `part` of the job's page.
   void AddPart(const ReportJob& job, int part);

@@ -83,6 +83,11 @@ const char kPageStyle[] =
     ".legend{font-size:.85rem;display:flex;align-items:center;gap:.4rem;"
     "--bar:1.5rem}"
     ".pages{font-size:.95rem}"
+    "svg{max-width:100%;height:auto}"
+    ".wide{overflow-x:auto}"
+    ".months thead th:not(:first-child){text-align:right}"
+    ".months td,.echoes td{text-align:right;color:var(--number);"
+    "font-family:ui-monospace,Menlo,Consolas,monospace}"
     "@media(max-width:40rem){body{padding:.5rem}"
     "header{padding:.4rem .6rem}"
     "table{width:100%}"
@@ -118,7 +123,22 @@ const char kPageStyle[] =
     ".index td:nth-child(4)::before{content:'Dupes'}"
     ".index td:nth-child(5)::before{content:'Areas with mail'}"
     ".index td:nth-child(6)::before{content:'Data'}"
-    ".index td:nth-child(2){grid-column:1/-1}}"
+    ".index td:nth-child(2){grid-column:1/-1}"
+    ".echoes thead{position:absolute;width:1px;height:1px;overflow:hidden;"
+    "clip-path:inset(50%)}"
+    ".echoes tr{display:grid;"
+    "grid-template-columns:repeat(auto-fill,minmax(7rem,1fr));"
+    "gap:0 .6rem;padding:.35rem 0;border-bottom:1px solid var(--rule)}"
+    ".echoes tbody th{grid-column:1/-1;order:-1}"
+    ".echoes td{text-align:left}"
+    ".echoes td:last-child{grid-column:1/-1}"
+    ".echoes td::before{display:block;color:var(--head);"
+    "font:.75rem system-ui,sans-serif}"
+    ".echoes td:nth-child(2)::before{content:'Group'}"
+    ".echoes td:nth-child(3)::before{content:'Before'}"
+    ".echoes td:nth-child(4)::before{content:'Last 30 days'}"
+    ".echoes td:nth-child(5)::before{content:'Change'}"
+    ".echoes td:nth-child(6)::before{content:'Messages per day'}}"
     "@media print{:root{color-scheme:light}"
     "body{background:#fff;color:#000;padding:0}"
     "header{border-color:#000}"
@@ -199,8 +219,15 @@ void WriteReportNav(WebWriter& page, const ReportJob& here,
       items.push_back({{&pages, period}, std::string(TextsOf(period).word)});
     }
   }
-  const ReportJob document{&KindWithKey("_JSON_FILE"), here.period};
-  if (here.kind->per_period && links.Has(document)) {
+  const ReportKind& trends = KindWithKey("TRENDS_HTML_FILE");
+  if (links.Has({&trends})) {
+    items.push_back({{&trends}, "Trends"});
+  }
+  // The page's own document: the period's, or the trends'.
+  const ReportJob document =
+      here.kind->per_period ? ReportJob{&KindWithKey("_JSON_FILE"), here.period}
+                            : ReportJob{&KindWithKey("TRENDS_JSON_FILE")};
+  if ((here.kind->per_period || here.kind == &trends) && links.Has(document)) {
     items.push_back({document, "JSON"});
   }
   if (items.empty()) {

@@ -7,7 +7,8 @@
 #  3. every installed page renders with `man -l` without a warning;
 #  4. the Debian package (tools/package.sh, lintian included), unpacked with
 #     dpkg-deb, runs its torvtext and torvutil on a copy of its sample BBS:
-#     torvtext writes every bulletin that the sample configuration names;
+#     torvtext writes every bulletin that the sample configuration names,
+#     and a history file that the sqlite3 shell reads;
 #  5. the README's own install lines, copied as they stand, install the
 #     package with apt.
 # Installs the Debian packages it needs when they are missing.
@@ -16,7 +17,8 @@ cd "$(dirname "$0")/.."
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ gzip=gzip \
   mandoc=mandoc man=man-db groff=groff-base dpkg-shlibdeps=dpkg-dev \
-  file=file lintian=lintian /usr/include/archive.h=libarchive-dev
+  file=file lintian=lintian /usr/include/archive.h=libarchive-dev \
+  /usr/include/sqlite3.h=libsqlite3-dev sqlite3=sqlite3
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -39,6 +41,7 @@ expected=(
   share/doc/torv/copyright
   share/doc/torv/changelog.gz
   share/doc/torv/torv-report.schema.json
+  share/doc/torv/torv-trends.schema.json
   share/doc/torv/examples/README
   share/doc/torv/examples/torv.cfg
   share/doc/torv/examples/gecho/setup.ge
@@ -119,6 +122,20 @@ for bulletin in "${bulletins[@]}"; do
 done
 find "$bbs" -ipath "$bbs/logs/torv.log" -type f -size +0 | grep -q . ||
   fail "the packaged torvtext wrote no activity log"
+
+# With a history file, the packaged torvtext (linked with the system's
+# libsqlite3) makes it, and the sqlite3 shell reads its views.
+printf 'HISTORY_FILE history.db\r\n' >>"$bbs/torv.cfg"
+status=0
+(cd "$bbs" && "$root/usr/bin/torvtext" torv.cfg /WRITEAREA) \
+  >"$scratch/history.out" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$scratch/history.out" >&2
+  fail "the packaged torvtext with a history file exited $status"
+fi
+sqlite3 -readonly "$bbs/history.db" \
+  "SELECT count(*) FROM daily; SELECT count(*) FROM monthly" >/dev/null ||
+  fail "the history file of the packaged torvtext has no views"
 
 status=0
 (cd "$bbs" && "$root/usr/bin/torvutil" torv.cfg /GROUPCHECK /PASSTHRUCHECK) \

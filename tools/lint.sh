@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 source tools/need.sh
 install_missing clang-format=clang-format clang-tidy=clang-tidy cmake=cmake \
   ninja=ninja-build /usr/include/gtest/gtest.h=libgtest-dev \
-  /usr/src/googletest=googletest /usr/include/archive.h=libarchive-dev
+  /usr/src/googletest=googletest /usr/include/archive.h=libarchive-dev \
+  /usr/include/sqlite3.h=libsqlite3-dev
 
 mapfile -t sources < <(git ls-files '*.cc' '*.h')
 echo "clang-format: ${#sources[@]} files"

@@ -9,7 +9,8 @@ exec 3>&1 1>&2
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ gzip=gzip \
   dpkg-shlibdeps=dpkg-dev file=file lintian=lintian man=man-db \
-  /usr/include/archive.h=libarchive-dev
+  /usr/include/archive.h=libarchive-dev \
+  /usr/include/sqlite3.h=libsqlite3-dev
 
 cmake --preset release >/dev/null
 cmake --build --preset release

@@ -7,7 +7,8 @@
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ \
   "$(faketime_library)=libfaketime" \
-  /usr/include/archive.h=libarchive-dev
+  /usr/include/archive.h=libarchive-dev \
+  /usr/include/sqlite3.h=libsqlite3-dev
 
 # Tuesday 15 December 2026, 3:07 pm.
 moment='2026-12-15 15:07:09'

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 # tests fix the clock with faketime's library (libfaketime), give the
 # programs a terminal with script and write real packets with crashwrite;
 # the tests of the web pages load them in headless Chromium, check them with
-# tidy and the JSON documents with Python's jsonschema.
+# tidy and the JSON documents with Python's jsonschema; the history file is
+# read with the sqlite3 shell and written through libsqlite3.
 source tools/need.sh
 install_missing cmake=cmake ninja=ninja-build g++=g++ \
   "$(faketime_library)=libfaketime" \
@@ -19,7 +20,8 @@ install_missing cmake=cmake ninja=ninja-build g++=g++ \
   flock=util-linux /usr/include/gtest/gtest.h=libgtest-dev \
   /usr/src/googletest=googletest /usr/include/archive.h=libarchive-dev zip=zip \
   chromium=chromium tidy=tidy \
-  /usr/lib/python3/dist-packages/jsonschema=python3-jsonschema
+  /usr/lib/python3/dist-packages/jsonschema=python3-jsonschema \
+  sqlite3=sqlite3 /usr/include/sqlite3.h=libsqlite3-dev
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"

@@ -34,17 +34,20 @@ RollOver::RollOver(DayNumber today)
       date_(DayNumberToDate(today)),
       sunday_(DayOfWeek(today) == 0) {}
 
-void RollOver::Apply(TorvRecord& record, RecordKind kind) const {
+RolledBlocks RollOver::Apply(TorvRecord& record, RecordKind kind) const {
+  RolledBlocks rolled;
   // Any difference of the day counts, in either direction, starts a new
   // day; the distance is a 16-bit day count, as it always was.
   const DateTimeSpan since_daily =
       DateTimeDistance({today_, 0}, {record.StartDate(kPeriodDaily), 0});
   if (since_daily.days != 0) {
     RollOverDaily(record, today_);
+    rolled.daily = true;
   }
 
   if (DayNumberToDate(record.StartDate(kPeriodYearly)).year != date_.year) {
     RollOverYearly(record, today_);
+    rolled.yearly = true;
   }
 
   const CalendarDate month_start =
@@ -58,11 +61,14 @@ void RollOver::Apply(TorvRecord& record, RecordKind kind) const {
   }
   if (new_month) {
     RollOverMonthly(record, today_);
+    rolled.monthly = true;
   }
 
   if (sunday_ && record.StartDate(kPeriodWeekly) != today_) {
     RollOverWeekly(record, today_);
+    rolled.weekly = true;
   }
+  return rolled;
 }
 
 void CheckRollOver(TorvRecord& record, RecordKind kind, DayNumber today) {

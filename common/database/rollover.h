@@ -18,14 +18,23 @@ void RollOverYearly(TorvRecord& record, DayNumber today);
 
 enum class RecordKind { kHeader, kArea };
 
+// The blocks a roll-over started anew in a record.
+struct RolledBlocks {
+  bool daily = false;
+  bool monthly = false;
+  bool weekly = false;
+  bool yearly = false;
+};
+
 // The checks of one day, worked out once and applied to many records.
 class RollOver {
  public:
   explicit RollOver(DayNumber today);
 
   // Runs the daily, yearly, monthly and weekly checks, in that order. The
-  // header's monthly check compares the month number only.
-  void Apply(TorvRecord& record, RecordKind kind) const;
+  // header's monthly check compares the month number only. Gives the
+  // blocks it started anew.
+  RolledBlocks Apply(TorvRecord& record, RecordKind kind) const;
 
   DayNumber today() const { return today_; }
 

@@ -84,6 +84,7 @@ void ApplySourceLine(const ConfigLine& line, ProgramConfig* config) {
 }
 
 constexpr int kMaxLockWaitSeconds = 24 * 60 * 60;
+constexpr int kMaxHistoryDays = 100 * 366;
 
 }  // namespace
 
@@ -114,6 +115,11 @@ void ApplyConfigLine(std::string_view text, ProgramConfig* config,
   } else if (keyword == "LOCK_WAIT") {
     config->lock_wait_seconds = ConfigCount(word2, kMaxLockWaitSeconds)
                                     .value_or(config->lock_wait_seconds);
+  } else if (keyword == "HISTORY_FILE") {
+    config->history_file = CapText(word2, ProgramConfig::kMaxNameLength);
+  } else if (keyword == "HISTORY_DAYS") {
+    config->history_days =
+        ConfigCount(word2, kMaxHistoryDays).value_or(config->history_days);
   } else {
     ApplySourceLine(line, config);
   }

@@ -24,6 +24,8 @@ namespace torv {
 // How long a run waits for TORV.DAT held by another, when LOCK_WAIT is not
 // given.
 inline constexpr int kDefaultLockWaitSeconds = 60;
+// The days of daily rows the history keeps when HISTORY_DAYS is not given.
+inline constexpr int kDefaultHistoryDays = 400;
 
 // The settings every program reads. The member initialisers are the values
 // of keys the file does not give.
@@ -38,6 +40,11 @@ struct ProgramConfig {
   std::string torv_path;
   // Seconds to wait for TORV.DAT while another program holds it; 0: none.
   int lock_wait_seconds = kDefaultLockWaitSeconds;
+  // HISTORY_FILE: the SQLite file the roll-over records each area's days
+  // and months in; empty: no history.
+  std::string history_file;
+  // HISTORY_DAYS: the days of daily rows kept; 0 keeps them all.
+  int history_days = kDefaultHistoryDays;
 
   // Where the areas come from when it is not GEcho: the keys that name a
   // processor's file (CRASHMAIL_PREFS, FIDOCONFIG) with the file, in the

@@ -77,18 +77,27 @@ void DatabaseSession::RollOver(TorvRecord& record, RecordKind kind) const {
 Replacement& DatabaseSession::Rewrite() {
   rewrite_.reset();
   finished_ = false;
+  reading_ended_ = false;
   rewrite_.emplace(platform_.files, name_, kScratchName);
   Check(rewrite_->Create());
   return *rewrite_;
+}
+
+void DatabaseSession::EndReading() {
+  if (reading_ended_) {
+    return;
+  }
+  reading_ended_ = true;
+  if (watcher_ != nullptr) {
+    watcher_->RecordsRead();
+  }
 }
 
 void DatabaseSession::Finish() {
   if (finished_) {
     return;
   }
-  if (watcher_ != nullptr) {
-    watcher_->RecordsRead();
-  }
+  EndReading();
   rewrite_->Finish(Durability::kSynced);
   finished_ = true;
 }

@@ -94,9 +94,12 @@ class DatabaseSession {
   // IoFailure). The previous one of the session, if any, must be
   // committed.
   Replacement& Rewrite();
-  // The reading is over: the watcher's end step, then TORV.### written out
-  // and on the disk, so that a program replacing a second file can have
-  // both complete before it renames either.
+  // The reading is over: the watcher's end step, once; for a program that
+  // must have it done before it works on what it read.
+  void EndReading();
+  // EndReading unless done, then TORV.### written out and on the disk, so
+  // that a program replacing a second file can have both complete before
+  // it renames either.
   void Finish();
   // Finishes unless done and renames TORV.### over TORV.DAT.
   void Commit();
@@ -115,6 +118,7 @@ class DatabaseSession {
   std::uint64_t size_ = 0;
   std::optional<Replacement> rewrite_;
   bool finished_ = false;
+  bool reading_ended_ = false;
 };
 
 }  // namespace torv

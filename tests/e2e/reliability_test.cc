@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -238,7 +239,32 @@ struct Outcome {
   std::map<std::string, std::string> bulletins;
   std::string log;
   std::string out;
+  // The rows of the history's views, with HISTORY_FILE HIST.DB.
+  std::string history;
 };
+
+// What the sqlite3 shell answers to `sql` on the installation's HIST.DB.
+std::string HistoryQuery(const Installation& bbs, const std::string& sql) {
+  TempDir out;
+  const std::string command = "sqlite3 -batch '" + bbs.File("HIST.DB") + "' '" +
+                              sql + "' > '" + out.File("rows") + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << out.Read("rows");
+  return out.Read("rows");
+}
+
+// The rows of the history's views; empty without a history file or
+// before its schema was made.
+std::string HistoryRows(const Installation& bbs) {
+  if (!bbs.Exists("HIST.DB") ||
+      HistoryQuery(bbs,
+                   "SELECT count(*) FROM sqlite_schema"
+                   " WHERE name = \"daily\"") == "0\n") {
+    return "";
+  }
+  return HistoryQuery(bbs,
+                      "SELECT * FROM daily ORDER BY day, echotag;"
+                      " SELECT * FROM monthly ORDER BY month, echotag;");
+}
 
 // The outcome of an uninterrupted run of the program on an installation
 // made like `spec`; worked out once for each installation and program.
@@ -260,11 +286,9 @@ const Outcome& Completed(const Spec& spec, const std::string& binary,
   Installation reference(spec);
   const RunResult run = reference.Run(binary, args);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  Outcome outcome{reference.Read("TORV.DAT"),
-                  {},
-                  reference.BulletinContents(),
-                  reference.Read("torv.log"),
-                  run.out};
+  Outcome outcome{
+      reference.Read("TORV.DAT"), {},      reference.BulletinContents(),
+      reference.Read("torv.log"), run.out, HistoryRows(reference)};
   if (args == kBothPasses) {
     outcome.stages.push_back(
         Completed(spec, binary, {"torv.cfg", "/GROUPCHECK"}).database);
@@ -314,6 +338,10 @@ void ExpectOldOrNew(const Installation& bbs, const Outcome& done,
                     bool scratch_may_stay = false) {
   ExpectRecordsOldOrNew(bbs, done);
   ExpectBulletinsOldOrNew(bbs, done);
+  // The history holds the run's rows all or none.
+  const std::string history = HistoryRows(bbs);
+  EXPECT_TRUE(history.empty() || history == done.history)
+      << "the history holds part of the run: " << history;
   if (!scratch_may_stay) {
     EXPECT_EQ(bbs.ScratchFiles(), std::vector<std::string>());
   }
@@ -321,7 +349,8 @@ void ExpectOldOrNew(const Installation& bbs, const Outcome& done,
 
 bool RanToTheEnd(const Installation& bbs, const Outcome& done) {
   return bbs.Read("TORV.DAT") == done.database &&
-         bbs.BulletinContents() == done.bulletins;
+         bbs.BulletinContents() == done.bulletins &&
+         HistoryRows(bbs) == done.history;
 }
 
 // strace options that confine the trace, and so what is injected, to the
@@ -646,6 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ProgramCase {
   const char* name;
   bool utility;
+  bool history = false;  // with HISTORY_FILE HIST.DB
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
@@ -1213,22 +1243,24 @@ TEST(SignalTest, SignalFromOutsideStopsTheRun) {
 // ------------------------------------------------------------- kill -9
 
 // kill -9 at points spread over a run of a few thousand areas, every call
-// on TORV.DAT and TORV.### among them: TORV.DAT keeps its length and every
-// record is old or rolled over, every bulletin is old or new; and the next
-// run completes the work, replacing the scratch files left.
-TEST(KillTest, NoRecordIsEverTorn) {
-  const Spec spec{5000, {}, false};
+// on `files` among them: TORV.DAT keeps its length and every record is old
+// or rolled over, every bulletin is old or new, the history holds the
+// run's rows all or none; and the next run completes the work, replacing
+// the scratch files left, TORV.DAT and the history agreeing.
+void KillSweep(const Spec& spec, const std::string& syscalls,
+               const std::vector<std::string>& files) {
   const Outcome& done = Completed(spec, TORVTEXT_BINARY, kWriteArea);
-  std::vector<Call> database_calls;
+  std::vector<Call> file_calls;
   std::vector<Call> other_calls;
-  for (const Call& call : CallsOfARun(spec, TORVTEXT_BINARY, kWriteArea,
-                                      "openat,read,write,fsync,rename")) {
-    (Touches(call, "TORV.DAT") || Touches(call, "TORV.###") ? database_calls
-                                                            : other_calls)
-        .push_back(call);
+  for (const Call& call :
+       CallsOfARun(spec, TORVTEXT_BINARY, kWriteArea, syscalls)) {
+    const bool on_file = std::any_of(
+        files.begin(), files.end(),
+        [&call](const std::string& file) { return Touches(call, file); });
+    (on_file ? file_calls : other_calls).push_back(call);
   }
   std::vector<Call> points = Spread(other_calls, 30);
-  points.insert(points.begin(), database_calls.begin(), database_calls.end());
+  points.insert(points.begin(), file_calls.begin(), file_calls.end());
   for (const Call& point : points) {
     SCOPED_TRACE("SIGKILL at " + point.line);
     Installation bbs(spec);
@@ -1246,7 +1278,22 @@ TEST(KillTest, NoRecordIsEverTorn) {
     EXPECT_TRUE(RanToTheEnd(bbs, done));
     EXPECT_EQ(bbs.ScratchFiles(), std::vector<std::string>());
   }
-  RecordProperty("kill_points", static_cast<int>(points.size()));
+  ::testing::Test::RecordProperty("kill_points",
+                                  static_cast<int>(points.size()));
+}
+
+TEST(KillTest, NoRecordIsEverTorn) {
+  KillSweep({5000, {}, false}, "openat,read,write,fsync,rename",
+            {"TORV.DAT", "TORV.###"});
+}
+
+// With the history, also every call on its files (the database, its WAL
+// and shared-memory index) is a point.
+TEST(KillTest, HistoryAndDatabaseAgreeAfterAKillAnywhere) {
+  KillSweep({2000, {"HISTORY_FILE HIST.DB"}, false},
+            "openat,read,write,fsync,rename,pread64,pwrite64,fdatasync,"
+            "ftruncate",
+            {"TORV.DAT", "TORV.###", "HIST.DB"});
 }
 
 // ------------------------------------------------------- fault injection
@@ -1256,6 +1303,14 @@ int StatusFor(const Call& call, const std::string& error) {
   if (call.name == "openat" &&
       (Touches(call, "SETUP.GE") || Touches(call, "AREAFILE.GE"))) {
     return 255;
+  }
+  // SQLite tries a file it cannot open for writing again read-only: the
+  // history file then refuses the write (access denied), its WAL or index,
+  // not there to be read, is not found. (Its own opens are the ones with
+  // O_NOFOLLOW; the program makes the history file beforehand itself.)
+  if (call.name == "openat" && Touches(call, "HIST.DB") &&
+      Touches(call, "O_NOFOLLOW")) {
+    return Touches(call, "HIST.DB\"") ? 5 : 2;
   }
   if (error == "EACCES" || error == "EPERM" || error == "EROFS") {
     return 5;
@@ -1267,7 +1322,9 @@ int StatusFor(const Call& call, const std::string& error) {
     return 2;
   }
   if (error == "EIO") {
-    return call.name == "read" || call.name == "lseek" ? 100 : 101;
+    return call.name == "read" || call.name == "pread64" || call.name == "lseek"
+               ? 100
+               : 101;
   }
   if (error == "ENOSPC" || error == "EDQUOT" || error == "EFBIG") {
     return 101;
@@ -1287,6 +1344,10 @@ const std::map<std::string, std::vector<std::string>>& ErrorsByCall() {
       {"chmod", {"EPERM"}},
       {"rename", {"EACCES", "EXDEV", "ENOSPC"}},
       {"flock", {"ENOLCK"}},
+      // SQLite's calls on the history file.
+      {"pread64", {"EIO"}},
+      {"pwrite64", {"ENOSPC", "EDQUOT", "EFBIG", "EIO"}},
+      {"fdatasync", {"EIO"}},
   };
   return errors;
 }
@@ -1299,7 +1360,10 @@ class FaultSweepTest : public ::testing::TestWithParam<ProgramCase> {};
 // every bulletin is old or new, and no scratch file is left.
 TEST_P(FaultSweepTest, EveryFailedCallLeavesOldOrNewAndAnHonestStatus) {
   const ProgramCase& c = GetParam();
-  const Spec spec{200, {}, c.utility};
+  Spec spec{200, {}, c.utility};
+  if (c.history) {
+    spec.config.push_back("HISTORY_FILE HIST.DB");
+  }
   const Outcome& done = Completed(spec, Binary(c), Arguments(c));
   std::string syscalls;
   for (const auto& [name, errors] : ErrorsByCall()) {
@@ -1330,7 +1394,12 @@ TEST_P(FaultSweepTest, EveryFailedCallLeavesOldOrNewAndAnHonestStatus) {
   RecordProperty("fault_points", static_cast<int>(points.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, FaultSweepTest, kPrograms, kProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, FaultSweepTest,
+                         ::testing::Values(ProgramCase{"torvtext", false},
+                                           ProgramCase{"torvutil", true},
+                                           ProgramCase{"torvtext_with_history",
+                                                       false, true}),
+                         kProgramName);
 
 }  // namespace
 }  // namespace torv::testing

@@ -453,4 +453,22 @@ std::string Visible(const std::string& bytes) {
   return shown;
 }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> RowCounts(
+    const std::string& bulletin, const std::string& echo_tag) {
+  std::istringstream lines(bulletin);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("   " + echo_tag + " ") == std::string::npos) {
+      continue;
+    }
+    std::istringstream words(line);
+    std::vector<std::string> all;
+    for (std::string word; words >> word;) {
+      all.push_back(word);
+    }
+    return std::make_pair(std::stoi(all[all.size() - 2]),
+                          std::stoi(all[all.size() - 1]));
+  }
+  return std::nullopt;
+}
+
 }  // namespace torv::testing

@@ -7,8 +7,11 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace torv::testing {
@@ -109,6 +112,12 @@ std::vector<std::string> TracedCalls(const std::string& trace_file);
 
 // The content of a golden file of tests/e2e/golden.
 std::string Golden(const std::string& name);
+
+// The messages and dupes of an area's row in an ASCII bulletin: the last
+// two numbers of the line that shows the echotag; nothing when no row
+// does.
+std::optional<std::pair<std::int32_t, std::int32_t>> RowCounts(
+    const std::string& bulletin, const std::string& echo_tag);
 
 // Text with control bytes shown as escapes (ESC as "\e", others as "\xNN"),
 // so that a failed comparison shows which column moved.

@@ -41,28 +41,6 @@ struct Shown {
   std::int32_t dupes;
 };
 
-// The messages and dupes of the area's row in an ASCII bulletin: the last
-// two numbers of the line that shows the echotag; nothing when no row
-// does.
-std::optional<std::pair<std::int32_t, std::int32_t>> RowCounts(
-    const std::string& bulletin, const std::string& echo_tag) {
-  std::istringstream lines(bulletin);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("   " + echo_tag + " ") == std::string::npos) {
-      continue;
-    }
-    std::istringstream words(line);
-    std::vector<std::string> all;
-    for (std::string word; words >> word;) {
-      all.push_back(word);
-    }
-    return std::make_pair(std::stoi(all[all.size() - 2]),
-                          std::stoi(all[all.size() - 1]));
-  }
-  return std::nullopt;
-}
-
 // An installation: the configuration (with the Today and Last run ASCII
 // bulletins of torvtext), GEcho's SETUP.GE, the folders of TORV.DAT, the
 // bulletins and the inbound packets.

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/database/rollover.h"
 #include "common/database/torv_dat.h"
 #include "common/text/text.h"
 
@@ -63,14 +64,6 @@ std::string TorvDatBytes(const HeaderRecord& header,
 // The group letter of each area of a TORV.DAT by echotag, followed by
 // " pass" for a passthru area: what the consistency passes set.
 std::map<std::string, std::string> AreaKinds(std::string_view torv_dat);
-
-// The blocks the calendar starts anew in a record.
-struct RolledBlocks {
-  bool daily = false;  // the Daily block first copied over Yesterday
-  bool monthly = false;
-  bool weekly = false;
-  bool yearly = false;
-};
 
 // The record as a counting run on `today` leaves it: the blocks of
 // `rolled` and the LastRun block started anew (StartDate today, counters

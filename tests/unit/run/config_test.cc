@@ -134,6 +134,23 @@ TEST(ApplyConfigLineTest, LockWaitTakesWholeNumbers) {
   }
 }
 
+// HISTORY_FILE and HISTORY_DAYS serve every program that rolls the
+// database over; a days value that is not a plain number keeps the default.
+TEST(ApplyConfigLineTest, HistoryKeysServeEveryProgram) {
+  const ProgramConfig none = Apply({});
+  EXPECT_EQ(none.history_file, "");
+  EXPECT_EQ(none.history_days, kDefaultHistoryDays);
+  const ProgramConfig given =
+      Apply({"history_file stats\\HIST.DB", "HISTORY_DAYS 0"});
+  EXPECT_EQ(given.history_file, "stats\\HIST.DB");
+  EXPECT_EQ(given.history_days, 0);
+  for (const char* line :
+       {"HISTORY_DAYS -5", "HISTORY_DAYS 9x", "HISTORY_DAYS 99999999"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Apply({line}).history_days, kDefaultHistoryDays);
+  }
+}
+
 // Every program knows where its areas, group names and log style come
 // from; a value that does not fit leaves the setting as it was.
 TEST(ApplyConfigLineTest, SourceKeysServeEveryProgram) {

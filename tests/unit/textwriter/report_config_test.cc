@@ -103,6 +103,20 @@ TEST(ApplyConfigLineTest, FileKeysTakeTheSecondWordCut) {
             "");
 }
 
+// DORMANT_DAYS: at least one day, as today is always in the window.
+TEST(ApplyConfigLineTest, DormantDaysTakesADayOrMore) {
+  const std::pair<const char*, int> kCases[] = {
+      {"DORMANT_DAYS 30", 30},
+      {"DORMANT_DAYS 1", 1},
+      {"DORMANT_DAYS 0", kDefaultDormantDays},
+      {"DORMANT_DAYS x", kDefaultDormantDays},
+  };
+  for (const auto& [line, days] : kCases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Apply({line}).dormant_days, days);
+  }
+}
+
 TEST(ApplyConfigLineTest, TabOrOtherCharactersMakeTheLineUnknown) {
   for (std::string_view line :
        {"BBSNAME\tMy Board", "; BBSNAME My Board", "BBSNAME= x", "", "   "}) {
@@ -112,10 +126,11 @@ TEST(ApplyConfigLineTest, TabOrOtherCharactersMakeTheLineUnknown) {
 }
 
 // Every key the table of report kinds gives fills its own slot and no
-// other: the keys of the 42 period reports and the index page.
+// other: the keys of the 42 period reports, the index page and the
+// reports of the history.
 TEST(ApplyConfigLineTest, EachReportKeyFillsItsOwnSlot) {
   const std::vector<ReportJob>& jobs = RunOrder();
-  ASSERT_EQ(jobs.size(), 43u);
+  ASSERT_EQ(jobs.size(), 48u);
   for (const ReportJob& job : jobs) {
     SCOPED_TRACE(job.Key());
     const ReportConfig config = Apply({job.Key() + " out.txt"});

@@ -55,7 +55,7 @@ struct ReportHarness {
 
   // The loaded statistics of `areas`, marked as the driver marks them.
   Statistics Stats() const {
-    Statistics stats{header, {}, group_totals};
+    Statistics stats{header, {}, group_totals, nullptr};
     for (const AreaRecord& area : areas) {
       stats.areas.push_back(ListedAreaOf(area));
     }

@@ -13,7 +13,7 @@ namespace {
 
 // The 21 bulletins period by period (the Last-run ones ASCII first), then
 // period by period the UTF-8 bulletin, the page and the document, then the
-// index page.
+// index page, then the reports of the history.
 TEST(ReportKindsTest, RunOrderIsTheBulletinsThenTheWebReportsThenTheIndex) {
   std::vector<std::string> keys;
   for (const ReportJob& job : RunOrder()) {
@@ -36,6 +36,11 @@ TEST(ReportKindsTest, RunOrderIsTheBulletinsThenTheWebReportsThenTheIndex) {
     }
   }
   expected.push_back("HTML_INDEX_FILE");
+  for (const char* key :
+       {"TRENDS_ANSI_FILE", "TRENDS_ASCII_FILE", "TRENDS_HTML_FILE",
+        "TRENDS_JSON_FILE", "DORMANT_FILE"}) {
+    expected.push_back(key);
+  }
   EXPECT_EQ(keys, expected);
 }
 
@@ -53,6 +58,8 @@ TEST(ReportKindsTest, AnnouncementsAndJsonNames) {
       {"TODAY_HTML_FILE", "Creating Daily HTML Report ", "daily"},
       {"MONTHLY_JSON_FILE", "Creating Monthly JSON Report ", "monthly"},
       {"HTML_INDEX_FILE", "Creating HTML Index ", "index"},
+      {"TRENDS_JSON_FILE", "Creating Trends JSON Report ", "trends"},
+      {"DORMANT_FILE", "Creating Dormant Area List ", "dormant"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.key);

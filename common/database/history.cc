@@ -1,0 +1,677 @@
+// The history file in SQLite.
+#include "common/database/history.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "common/database/groups.h"
+#include "common/host/status.h"
+#include "common/text/counters.h"
+#include "common/text/cp437.h"
+
+namespace torv {
+namespace {
+
+// "TORV" in the file header, so that another program's SQLite file is not
+// taken for a history.
+constexpr int kApplicationId = 0x544F5256;
+
+// The Julian day of 1 January 1600, day 0 of a DayNumber.
+#define TORV_JULIAN_DAY_ZERO "2305447.5"
+
+constexpr const char* kSchema =
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"
+    " WITHOUT ROWID;"
+    "CREATE TABLE areas(id INTEGER PRIMARY KEY, echotag TEXT NOT NULL,"
+    " grp TEXT NOT NULL, passthru INTEGER NOT NULL,"
+    " UNIQUE(echotag, grp, passthru));"
+    "CREATE TABLE days(day INTEGER NOT NULL, area INTEGER NOT NULL,"
+    " messages INTEGER NOT NULL, dupes INTEGER NOT NULL,"
+    " PRIMARY KEY(day, area)) WITHOUT ROWID;"
+    "CREATE TABLE board(day INTEGER PRIMARY KEY, messages INTEGER NOT NULL,"
+    " dupes INTEGER NOT NULL);"
+    "CREATE TABLE months(month INTEGER NOT NULL, area INTEGER NOT NULL,"
+    " messages INTEGER NOT NULL, dupes INTEGER NOT NULL,"
+    " PRIMARY KEY(month, area)) WITHOUT ROWID;"
+    "CREATE VIEW daily(day, echotag, grp, passthru, messages, dupes) AS"
+    " SELECT date(d.day + " TORV_JULIAN_DAY_ZERO
+    "), a.echotag, a.grp, a.passthru, d.messages, d.dupes"
+    " FROM days d JOIN areas a ON a.id = d.area;"
+    "CREATE VIEW monthly(month, echotag, grp, passthru, messages, dupes) AS"
+    " SELECT printf('%04d-%02d', m.month / 100, m.month % 100), a.echotag,"
+    " a.grp, a.passthru, m.messages, m.dupes"
+    " FROM months m JOIN areas a ON a.id = m.area;";
+
+// The DOS kind of an SQLite failure, for the exit status: by SQLite's code,
+// and for a failed system call by what the call was doing.
+int StatusOf(int extended, int system_errno) {
+  switch (extended & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kDosSharingViolation;
+    case SQLITE_FULL:
+      return kDosWriteFault;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return kDosReadFault;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return kDosAccessDenied;
+    default:
+      break;
+  }
+  switch (system_errno) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+      return kDosPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return kDosAccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDosWriteFault;
+    default:
+      break;
+  }
+  switch (extended) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_IOERR_CORRUPTFS:
+      return kDosReadFault;
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMOPEN:
+      return kDosWriteFault;
+    default:
+      return kDosOtherFailure;
+  }
+}
+
+// An open database connection; every failure throws HistoryFailure.
+class Connection {
+ public:
+  Connection(const std::string& host_path, int flags, int lock_wait_seconds) {
+    const int opened = sqlite3_open_v2(host_path.c_str(), &db_,
+                                       flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK) {
+      // The constructor does not finish, so the destructor does not close.
+      const HistoryFailure failure = Failure(opened);
+      sqlite3_close_v2(db_);
+      throw failure;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, lock_wait_seconds * 1000);
+  }
+  ~Connection() { sqlite3_close_v2(db_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void Exec(const char* sql) {
+    const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+      Fail(result);
+    }
+  }
+
+  [[noreturn]] void Fail(int code) { throw Failure(code); }
+
+  // The failure of `code`, the result of the call that failed; SQLite's
+  // own record of the failure is taken when it has one.
+  HistoryFailure Failure(int code) const {
+    if (db_ == nullptr) {
+      return HistoryFailure(StatusOf(code, 0), sqlite3_errstr(code));
+    }
+    // The system's word for a failed call says more than "disk I/O error";
+    // only a failed call leaves an errno that belongs to the failure.
+    const int extended = sqlite3_extended_errcode(db_);
+    const int primary = extended & 0xFF;
+    const int system_errno = primary == SQLITE_IOERR ||
+                                     primary == SQLITE_CANTOPEN ||
+                                     primary == SQLITE_FULL
+                                 ? sqlite3_system_errno(db_)
+                                 : 0;
+    std::string reason = sqlite3_errmsg(db_);
+    if (system_errno != 0) {
+      reason += std::string(" (") + std::strerror(system_errno) + ")";
+    }
+    return HistoryFailure(StatusOf(extended, system_errno), reason);
+  }
+
+  sqlite3* get() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, reset after every use.
+class Statement {
+ public:
+  Statement(Connection& db, const char* sql) : db_(db) {
+    const int result = sqlite3_prepare_v3(
+        db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    if (result != SQLITE_OK) {
+      db.Fail(result);
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int n, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, n, value);
+    return *this;
+  }
+  Statement& Bind(int n, std::string_view text) {
+    sqlite3_bind_text(stmt_, n, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+  }
+  // True while a row is there to read.
+  bool Step() {
+    const int result = sqlite3_step(stmt_);
+    if (result == SQLITE_ROW) {
+      return true;
+    }
+    sqlite3_reset(stmt_);
+    if (result != SQLITE_DONE) {
+      db_.Fail(result);
+    }
+    return false;
+  }
+  // Steps to the end, for a statement that gives no rows.
+  void Run() {
+    while (Step()) {
+    }
+  }
+  void Reset() { sqlite3_reset(stmt_); }
+  std::int64_t Integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+  }
+  std::string_view Text(int column) const {
+    const auto* text =
+        reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text == nullptr
+               ? std::string_view()
+               : std::string_view(text,
+                                  static_cast<std::size_t>(
+                                      sqlite3_column_bytes(stmt_, column)));
+  }
+
+ private:
+  Connection& db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::int64_t PragmaValue(Connection& db, const char* sql) {
+  Statement pragma(db, sql);
+  const std::int64_t value = pragma.Step() ? pragma.Integer(0) : 0;
+  pragma.Reset();
+  return value;
+}
+
+// The version and the marks of an open file: refuses what this program
+// does not write. True for an empty file, which has no schema yet.
+bool CheckSchema(Connection& db) {
+  const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
+  const std::int64_t application = PragmaValue(db, "PRAGMA application_id");
+  const std::int64_t objects =
+      PragmaValue(db, "SELECT count(*) FROM sqlite_schema");
+  if (version == 0 && application == 0 && objects == 0) {
+    return true;
+  }
+  if (application != kApplicationId || version < 1) {
+    throw HistoryFailure(kDosOtherFailure,
+                         "not a history file of this program");
+  }
+  if (version > kHistoryVersion) {
+    throw HistoryFailure(kDosOtherFailure,
+                         "its schema version " + std::to_string(version) +
+                             " is newer than this program's (" +
+                             std::to_string(kHistoryVersion) +
+                             "): update the program");
+  }
+  return false;
+}
+
+std::int64_t MonthKey(DayNumber day) {
+  const CalendarDate date = DayNumberToDate(day);
+  return std::int64_t{date.year} * 100 + date.month;
+}
+
+// A row's key within one transaction: day (or month) and area id.
+std::uint64_t RowKey(std::int64_t when, std::int64_t area) {
+  return (static_cast<std::uint64_t>(when) << 32) ^
+         static_cast<std::uint64_t>(area);
+}
+
+// The cp437 byte of each character a byte shows as in UTF-8.
+std::string Utf8ToCp437(std::string_view text) {
+  static const std::map<std::string, char> bytes = [] {
+    std::map<std::string, char> of;
+    for (int b = 0x80; b < 0x100; ++b) {
+      const char byte = static_cast<char>(b);
+      of.emplace(Cp437ToUtf8(std::string_view(&byte, 1)), byte);
+    }
+    return of;
+  }();
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      out.push_back(text[at++]);
+      continue;
+    }
+    const std::size_t length = lead < 0xE0 ? 2 : 3;
+    const auto found = bytes.find(std::string(text.substr(at, length)));
+    out.push_back(found == bytes.end() ? '?' : found->second);
+    at += length;
+  }
+  return out;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- the writer
+
+struct HistoryWriter::Impl {
+  Impl(const std::string& host_path, int lock_wait_seconds)
+      : db(host_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+           lock_wait_seconds) {
+    // Nothing is changed in a file refused: it is looked at first.
+    CheckSchema(db);
+    // WAL lets a sysop's reader keep the file open while a run writes.
+    db.Exec("PRAGMA journal_mode=WAL");
+    db.Exec("PRAGMA synchronous=FULL");
+    // A day of 65,535 areas fits the cache, so nothing spills before the
+    // commit.
+    db.Exec("PRAGMA cache_size=-16384");
+    db.Exec("BEGIN IMMEDIATE");
+    in_transaction = true;
+    // Looked at again: another run may have made it in the meantime.
+    if (CheckSchema(db)) {
+      db.Exec(kSchema);
+      db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
+               ";PRAGMA user_version=" + std::to_string(kHistoryVersion))
+                  .c_str());
+    }
+    add_area.emplace(db,
+                     "INSERT INTO areas(echotag, grp, passthru)"
+                     " VALUES(?1, ?2, ?3)");
+    put_day.emplace(
+        db,
+        "INSERT INTO days(day, area, messages, dupes)"
+        " VALUES(?1, ?2, ?3, ?4) ON CONFLICT(day, area) DO UPDATE"
+        " SET messages = excluded.messages, dupes = excluded.dupes");
+    get_day.emplace(db,
+                    "SELECT messages, dupes FROM days WHERE day = ?1 AND"
+                    " area = ?2");
+    put_month.emplace(db,
+                      "INSERT INTO months(month, area, messages, dupes)"
+                      " VALUES(?1, ?2, ?3, ?4) ON CONFLICT(month, area) DO"
+                      " UPDATE SET messages = excluded.messages,"
+                      " dupes = excluded.dupes");
+    get_month.emplace(db,
+                      "SELECT messages, dupes FROM months WHERE month = ?1"
+                      " AND area = ?2");
+    put_board.emplace(db,
+                      "INSERT OR REPLACE INTO board(day, messages, dupes)"
+                      " VALUES(?1, ?2, ?3)");
+    ReadAreas();
+    extend.emplace(db,
+                   "INSERT INTO meta(key, value) VALUES('first_day', ?1),"
+                   " ('last_day', ?1) ON CONFLICT(key) DO UPDATE SET value ="
+                   " CASE key WHEN 'first_day' THEN min(value, excluded.value)"
+                   " ELSE max(value, excluded.value) END");
+  }
+
+  // The key of an area in `ids`: its echotag as in TORV.DAT, its group
+  // letter and its passthru byte.
+  static void AreaKey(std::string_view cp437_tag, char group,
+                      std::uint8_t passthru, std::string* key) {
+    key->assign(cp437_tag);
+    key->push_back('\0');
+    key->push_back(group);
+    key->push_back(static_cast<char>(passthru));
+  }
+
+  // The areas table, read once: a day's roll-over then looks its areas up
+  // in memory, and only an area new to the history is written.
+  void ReadAreas() {
+    Statement rows(db, "SELECT id, echotag, grp, passthru FROM areas");
+    while (rows.Step()) {
+      const std::string_view grp = rows.Text(2);
+      AreaKey(Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0],
+              static_cast<std::uint8_t>(rows.Integer(3)), &key);
+      ids.emplace(key, rows.Integer(0));
+    }
+  }
+
+  std::int64_t AreaId(const TorvRecord& record) {
+    const char group = CorrectedGroup(record.Group());
+    AreaKey(record.EchoTagView(), group, record.Passthru(), &key);
+    const auto found = ids.find(key);
+    if (found != ids.end()) {
+      return found->second;
+    }
+    const std::string tag = Cp437ToUtf8(record.EchoTagView());
+    add_area->Bind(1, tag)
+        .Bind(2, std::string_view(&group, 1))
+        .Bind(3, record.Passthru())
+        .Run();
+    const std::int64_t id = sqlite3_last_insert_rowid(db.get());
+    ids.emplace(key, id);
+    return id;
+  }
+
+  // Puts one finished block's row. A second record of the same area in
+  // one roll-over (an echotag twice in TORV.DAT) adds to the first.
+  void Put(Statement& put, Statement& get,
+           std::unordered_set<std::uint64_t>& written, std::int64_t when,
+           std::int64_t area, std::int32_t messages, std::int32_t dupes) {
+    if (!written.insert(RowKey(when, area)).second) {
+      get.Bind(1, when).Bind(2, area);
+      if (get.Step()) {
+        messages = WrapAdd(messages, static_cast<std::int32_t>(get.Integer(0)));
+        dupes = WrapAdd(dupes, static_cast<std::int32_t>(get.Integer(1)));
+        get.Reset();
+      }
+    }
+    put.Bind(1, when).Bind(2, area).Bind(3, messages).Bind(4, dupes).Run();
+  }
+
+  Connection db;
+  bool in_transaction = false;
+  std::optional<Statement> add_area, put_day, get_day, put_month, get_month,
+      put_board, extend;
+  std::unordered_set<std::uint64_t> days_written, months_written;
+  std::unordered_map<std::string, std::int64_t> ids;
+  std::string key;
+};
+
+HistoryWriter::HistoryWriter(const std::string& host_path,
+                             int lock_wait_seconds)
+    : impl_(std::make_unique<Impl>(host_path, lock_wait_seconds)) {}
+
+HistoryWriter::~HistoryWriter() {
+  if (impl_ && impl_->in_transaction) {
+    sqlite3_exec(impl_->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void HistoryWriter::Add(const TorvRecord& before, const RolledBlocks& rolled,
+                        RecordKind kind) {
+  if (!rolled.daily && !rolled.monthly) {
+    return;
+  }
+  if (kind == RecordKind::kHeader) {
+    if (rolled.daily) {
+      const PeriodCounters day = before.Period(kPeriodDaily);
+      impl_->extend->Bind(1, day.start_date).Run();
+      impl_->put_board->Bind(1, day.start_date)
+          .Bind(2, day.messages)
+          .Bind(3, day.dupes)
+          .Run();
+    }
+    return;
+  }
+  const PeriodCounters day = before.Period(kPeriodDaily);
+  const PeriodCounters month = before.Period(kPeriodMonthly);
+  const bool day_row = rolled.daily && (day.messages != 0 || day.dupes != 0);
+  const bool month_row =
+      rolled.monthly && (month.messages != 0 || month.dupes != 0);
+  if (!day_row && !month_row) {
+    return;
+  }
+  const std::int64_t area = impl_->AreaId(before);
+  if (day_row) {
+    impl_->Put(*impl_->put_day, *impl_->get_day, impl_->days_written,
+               day.start_date, area, day.messages, day.dupes);
+  }
+  if (month_row) {
+    impl_->Put(*impl_->put_month, *impl_->get_month, impl_->months_written,
+               MonthKey(month.start_date), area, month.messages, month.dupes);
+  }
+}
+
+void HistoryWriter::Commit(DayNumber today, int keep_days) {
+  if (keep_days > 0) {
+    const std::int64_t cutoff = std::int64_t{today} - keep_days;
+    Statement prune(impl_->db, "DELETE FROM days WHERE day < ?1");
+    prune.Bind(1, cutoff).Run();
+    Statement prune_board(impl_->db, "DELETE FROM board WHERE day < ?1");
+    prune_board.Bind(1, cutoff).Run();
+    Statement first(impl_->db,
+                    "UPDATE meta SET value = max(value, ?1)"
+                    " WHERE key = 'first_day'");
+    first.Bind(1, cutoff).Run();
+  }
+  impl_->db.Exec("COMMIT");
+  impl_->in_transaction = false;
+}
+
+// ------------------------------------------------------------- the reader
+
+struct HistoryReader::Impl {
+  Impl(const std::string& host_path, int lock_wait_seconds)
+      : db(host_path, SQLITE_OPEN_READONLY, lock_wait_seconds) {
+    db.Exec("BEGIN");
+    if (CheckSchema(db)) {
+      throw HistoryFailure(kDosReadFault, "not a history file of this program");
+    }
+    Statement meta(db, "SELECT key, value FROM meta");
+    while (meta.Step()) {
+      (meta.Text(0) == "first_day" ? first_day : last_day) =
+          static_cast<DayNumber>(meta.Integer(1));
+    }
+  }
+
+  // An area of the areas table, by id.
+  struct Area {
+    std::string echo_tag;  // cp437; empty for an id no area has
+    char group = '?';
+  };
+
+  // The areas table, read the first time it is asked for. Ids are given
+  // from 1 up, so a vector indexed by id holds them.
+  const std::vector<Area>& Areas() {
+    if (!areas_read) {
+      Statement rows(db, "SELECT id, echotag, grp FROM areas ORDER BY id");
+      while (rows.Step()) {
+        const auto id = static_cast<std::size_t>(rows.Integer(0));
+        if (id >= areas.size()) {
+          areas.resize(id + 1);
+        }
+        const std::string_view grp = rows.Text(2);
+        areas[id] = {Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0]};
+      }
+      areas_read = true;
+    }
+    return areas;
+  }
+
+  Connection db;
+  DayNumber first_day = kNoDate;
+  DayNumber last_day = kNoDate;
+  std::vector<Area> areas;
+  bool areas_read = false;
+};
+
+HistoryReader::HistoryReader(const std::string& host_path,
+                             int lock_wait_seconds)
+    : impl_(std::make_unique<Impl>(host_path, lock_wait_seconds)) {}
+
+HistoryReader::~HistoryReader() = default;
+
+DayNumber HistoryReader::first_day() const { return impl_->first_day; }
+DayNumber HistoryReader::last_day() const { return impl_->last_day; }
+
+std::vector<HistoryReader::DayRow> HistoryReader::Days(DayNumber first,
+                                                       DayNumber last) const {
+  Statement rows(impl_->db,
+                 "SELECT d.day, a.echotag, min(a.grp), sum(d.messages),"
+                 " sum(d.dupes) FROM days d JOIN areas a ON a.id = d.area"
+                 " WHERE d.day BETWEEN ?1 AND ?2 GROUP BY d.day, a.echotag"
+                 " ORDER BY d.day, a.echotag");
+  rows.Bind(1, first).Bind(2, last);
+  std::vector<DayRow> out;
+  while (rows.Step()) {
+    const std::string_view grp = rows.Text(2);
+    out.push_back({static_cast<DayNumber>(rows.Integer(0)),
+                   Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0],
+                   rows.Integer(3), rows.Integer(4)});
+  }
+  return out;
+}
+
+std::vector<HistoryReader::LastMail> HistoryReader::LastMailDays() const {
+  Statement rows(impl_->db,
+                 "SELECT a.echotag, max(d.day) FROM days d JOIN areas a"
+                 " ON a.id = d.area WHERE d.messages <> 0 GROUP BY a.echotag"
+                 " ORDER BY a.echotag");
+  std::vector<LastMail> out;
+  while (rows.Step()) {
+    out.push_back(
+        {Utf8ToCp437(rows.Text(0)), static_cast<DayNumber>(rows.Integer(1))});
+  }
+  return out;
+}
+
+std::vector<std::string> HistoryReader::EchoTagsWithMailSince(
+    DayNumber first) const {
+  // The rows are read in their own order and marked by area id; only then
+  // are the ids turned into echotags.
+  const std::vector<Impl::Area>& areas = impl_->Areas();
+  std::vector<bool> active(areas.size());
+  Statement rows(impl_->db,
+                 "SELECT area FROM days WHERE day >= ?1 AND messages <> 0");
+  rows.Bind(1, first);
+  while (rows.Step()) {
+    const auto id = static_cast<std::size_t>(rows.Integer(0));
+    if (id < active.size()) {
+      active[id] = true;
+    }
+  }
+  std::vector<std::string> out;
+  for (std::size_t id = 0; id < areas.size(); ++id) {
+    if (active[id]) {
+      out.push_back(areas[id].echo_tag);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<HistoryReader::EchoSums> HistoryReader::SumsOfEchoes(
+    DayNumber first, DayNumber split, DayNumber last) const {
+  // The rows of the days are read in their own order and summed by area;
+  // the areas are then summed by echotag.
+  const std::vector<Impl::Area>& areas = impl_->Areas();
+  std::vector<std::pair<std::int64_t, std::int64_t>> by_area(areas.size());
+  std::vector<bool> seen(areas.size());
+  Statement rows(impl_->db,
+                 "SELECT day, area, messages FROM days"
+                 " WHERE day BETWEEN ?1 AND ?2");
+  rows.Bind(1, first).Bind(2, last);
+  while (rows.Step()) {
+    const auto id = static_cast<std::size_t>(rows.Integer(1));
+    if (id >= by_area.size()) {
+      continue;
+    }
+    seen[id] = true;
+    (rows.Integer(0) < split ? by_area[id].first : by_area[id].second) +=
+        rows.Integer(2);
+  }
+  std::map<std::string, EchoSums> by_tag;
+  for (std::size_t id = 0; id < areas.size(); ++id) {
+    if (!seen[id]) {
+      continue;
+    }
+    EchoSums& sums = by_tag[areas[id].echo_tag];
+    sums.echo_tag = areas[id].echo_tag;
+    sums.group = areas[id].group;  // the latest area's
+    sums.before += by_area[id].first;
+    sums.recent += by_area[id].second;
+  }
+  std::vector<EchoSums> out;
+  out.reserve(by_tag.size());
+  for (auto& [tag, sums] : by_tag) {
+    out.push_back(std::move(sums));
+  }
+  return out;
+}
+
+std::vector<std::int64_t> HistoryReader::MessagesOfEcho(
+    std::string_view echo_tag, DayNumber first, DayNumber last) const {
+  std::vector<std::int64_t> days(static_cast<std::size_t>(last - first + 1));
+  Statement areas(impl_->db, "SELECT id FROM areas WHERE echotag = ?1");
+  // One look-up of the key (day, area) for each day: a range of days with
+  // a condition on the area would read every area's rows of those days.
+  Statement day(impl_->db,
+                "SELECT messages FROM days WHERE day = ?1 AND area = ?2");
+  areas.Bind(1, Cp437ToUtf8(echo_tag));
+  while (areas.Step()) {
+    const std::int64_t id = areas.Integer(0);
+    for (DayNumber d = first; d <= last; ++d) {
+      day.Bind(1, d).Bind(2, id);
+      if (day.Step()) {
+        days[static_cast<std::size_t>(d - first)] += day.Integer(0);
+        day.Reset();
+      }
+    }
+  }
+  return days;
+}
+
+std::vector<HistoryReader::BoardDay> HistoryReader::BoardDays() const {
+  Statement rows(impl_->db,
+                 "SELECT day, messages, dupes FROM board ORDER BY day");
+  std::vector<BoardDay> out;
+  while (rows.Step()) {
+    out.push_back({static_cast<DayNumber>(rows.Integer(0)), rows.Integer(1),
+                   rows.Integer(2)});
+  }
+  return out;
+}
+
+std::vector<HistoryReader::GroupMonth> HistoryReader::GroupMonths() const {
+  const std::vector<Impl::Area>& areas = impl_->Areas();
+  std::map<std::pair<int, char>, std::pair<std::int64_t, std::int64_t>> sums;
+  Statement rows(impl_->db, "SELECT month, area, messages, dupes FROM months");
+  while (rows.Step()) {
+    const auto id = static_cast<std::size_t>(rows.Integer(1));
+    const char group = id < areas.size() ? areas[id].group : '?';
+    auto& sum = sums[{static_cast<int>(rows.Integer(0)), group}];
+    sum.first += rows.Integer(2);
+    sum.second += rows.Integer(3);
+  }
+  std::vector<GroupMonth> out;
+  out.reserve(sums.size());
+  for (const auto& [key, sum] : sums) {
+    out.push_back({key.first, key.second, sum.first, sum.second});
+  }
+  return out;
+}
+
+}  // namespace torv

@@ -17,12 +17,14 @@
 #include "poster/post_serial.h"
 #include "textwriter/bulletin.h"
 #include "textwriter/database.h"
+#include "textwriter/history_reports.h"
 #include "textwriter/period_numbers.h"
 #include "textwriter/period_texts.h"
 #include "textwriter/report_context.h"
 #include "textwriter/report_file.h"
 #include "textwriter/report_sink.h"
 #include "textwriter/text_driver.h"
+#include "textwriter/trends_bulletin.h"
 
 namespace torv {
 
@@ -34,7 +36,7 @@ const ProgramIdentity& PosterIdentity() {
       "TORVEPU 1.10.\3421",
       "TORVPOST",
       {"   REPORT          Posts this report: TOTAL, TODAY, MONTHLY, WEEKLY,",
-       "                   YESTERDAY, YEARLY or LAST_RUN"},
+       "                   YESTERDAY, YEARLY, LAST_RUN or TRENDS"},
       " TORVEPU down.",
   };
   return identity;
@@ -52,13 +54,23 @@ constexpr std::string_view kProduct = "TORVPOST 1.10";
 constexpr std::uint8_t kRevisionMajor = 1;
 constexpr std::uint8_t kRevisionMinor = 10;
 
-// The period a report word names: the word of its configuration keys.
-std::optional<ReportPeriod> PeriodOfWord(std::string_view word) {
+// The report a word names: a period by the word of its configuration keys
+// (TOTAL, WEEKLY ...), or TRENDS, the trends of the history.
+struct PostReport {
+  std::optional<ReportPeriod> period;  // none: the trends
+  std::string word;                    // "Weekly", "Trends"
+};
+constexpr std::string_view kTrendsWord = "TRENDS";
+
+std::optional<PostReport> ReportOfWord(std::string_view word) {
   const std::string upper = UpperCaseText(word);
   for (ReportPeriod period : kAllPeriods) {
     if (TextsOf(period).key == upper) {
-      return period;
+      return PostReport{period, std::string(TextsOf(period).word)};
     }
+  }
+  if (upper == kTrendsWord) {
+    return PostReport{std::nullopt, "Trends"};
   }
   return std::nullopt;
 }
@@ -68,7 +80,7 @@ std::string ReportWords() {
   for (ReportPeriod period : kAllPeriods) {
     words += (words.empty() ? "" : ", ") + std::string(TextsOf(period).key);
   }
-  return words;
+  return words + ", " + std::string(kTrendsWord);
 }
 
 // A report made into memory.
@@ -88,20 +100,29 @@ class TextSink : public ReportSink {
   std::string text_;
 };
 
-// The period's ASCII bulletin without page pausing, clear-screen codes or
-// the press-enter prompt, its lines ending in CR.
-std::string ReportText(ReportPeriod period, const Statistics& stats,
+// The report's ASCII bulletin without page pausing, clear-screen codes or
+// the press-enter prompt, its lines ending in CR: the period's, or the
+// trends bulletin (stats.history read for it).
+std::string ReportText(const PostReport& report, const Statistics& stats,
                        const ReportConfig& config,
                        const GroupNames& group_names, Clock& clock) {
   PeriodNumbersCache numbers;
+  ReportConfig plain = config;
+  plain.page_pausing = false;
+  plain.clear_screen = false;
+  plain.press_enter_prompt_given = false;
   // A bulletin links no page.
   const WebLinks links;
   const ReportContext context{
-      stats, config,  group_names, TextWriterIdentity().title,
+      stats, plain,   group_names, TextWriterIdentity().title,
       clock, numbers, links};
   TextSink sink;
-  ReportFile file(sink, kFlavourAscii, Paging{});
-  WriteBulletin(file, period, context);
+  if (report.period) {
+    ReportFile file(sink, kFlavourAscii, Paging{});
+    WriteBulletin(file, *report.period, context);
+  } else {
+    WriteTrendsAscii({&KindWithKey("TRENDS_ASCII_FILE")}, context, sink);
+  }
   return WithCrLineEnds(sink.text());
 }
 
@@ -136,7 +157,7 @@ class PostRun {
   // free one should a file of that name lie there already.
   std::string PacketName(const std::string& dir, std::uint32_t serial);
   // Takes the serials of the parts and writes the packet of them.
-  void Post(const std::string& dir, ReportPeriod period,
+  void Post(const std::string& dir, std::string_view word,
             const PostHeader& header,
             const std::vector<std::string_view>& parts);
 
@@ -189,7 +210,7 @@ std::string PostRun::PacketName(const std::string& dir, std::uint32_t serial) {
   }
 }
 
-void PostRun::Post(const std::string& dir, ReportPeriod period,
+void PostRun::Post(const std::string& dir, std::string_view word,
                    const PostHeader& header,
                    const std::vector<std::string_view>& parts) {
   const std::string& torv_path = start_.config.torv_path;
@@ -203,8 +224,8 @@ void PostRun::Post(const std::string& dir, ReportPeriod period,
     const std::uint32_t first =
         NextSerial(platform_.files, platform_.clock, torv_path);
     name = PacketName(dir, first);
-    Announce("Posting " + std::string(TextsOf(period).word) + " Report to " +
-             header.area + " in " + name + ", " + Messages(parts.size()));
+    Announce("Posting " + std::string(word) + " Report to " + header.area +
+             " in " + name + ", " + Messages(parts.size()));
     // The scratch file's name is the packet's with ".tmp" for ".pkt": no
     // tosser takes it for a packet.
     const std::string leaf = name.substr(name.find_last_of("/\\") + 1);
@@ -235,10 +256,13 @@ void PostRun::Post(const std::string& dir, ReportPeriod period,
 
 int PostRun::Run(const std::string& report_word,
                  const PostConfig& post_config) {
-  const std::optional<ReportPeriod> period = PeriodOfWord(report_word);
-  if (!period) {
+  const std::optional<PostReport> report = ReportOfWord(report_word);
+  if (!report) {
     Refuse("Unknown report " + report_word + "; known are " + ReportWords(),
            kBadPostStatus);
+  }
+  if (!report->period && start_.config.history_file.empty()) {
+    Refuse("Report TRENDS needs HISTORY_FILE", kBadPostStatus);
   }
   PostSettings settings;
   if (const std::optional<PostProblem> problem =
@@ -267,14 +291,22 @@ int PostRun::Run(const std::string& report_word,
                                   start_.config.lock_wait_seconds},
                  HistorySettingsOf(start_.config), &stats, nullptr);
   MarkSelectableAreas(stats.areas, report_config_);
+  if (!report->period) {
+    // What the trends bulletin needs of the history, read as torvtext
+    // reads it.
+    std::vector<ReportJob> plan = {{&KindWithKey("TRENDS_ASCII_FILE")}};
+    PrepareHistoryReports(&plan, start_.config, report_config_, platform_,
+                          stop_, Down(), &stats);
+  }
   const std::string text =
-      ReportText(*period, stats, report_config_, group_names, platform_.clock);
+      ReportText(*report, stats, report_config_, group_names, platform_.clock);
   const std::vector<std::string_view> parts =
       SplitAtLineEnds(text, settings.split);
 
   PostHeader& header = settings.header;
   header.subject = settings.subject.value_or(
-      std::string(TextsOf(*period).word) + " Echomail Statistics");
+      report->period ? report->word + " Echomail Statistics"
+                     : std::string("Echomail Trends"));
   header.product = std::string(kProduct);
   header.revision_major = kRevisionMajor;
   header.revision_minor = kRevisionMinor;
@@ -282,7 +314,7 @@ int PostRun::Run(const std::string& report_word,
   NoteCuts(settings, parts.size());
 
   StopIfSignalled(platform_.signals);
-  Post(settings.dir, *period, header, parts);
+  Post(settings.dir, report->word, header, parts);
 
   platform_.console.WriteLine(std::string(kBullet) + "TORVEPU Done.");
   log_.LogRunEnd();

@@ -32,7 +32,7 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
                            const ProgramConfig& config,
                            const ReportConfig& report_config,
                            Platform& platform, const StopContext& stop,
-                           Statistics* stats) {
+                           std::string_view down_line, Statistics* stats) {
   const auto reads = [](const ReportJob& job) {
     return ReadsHistory(*job.kind);
   };
@@ -72,7 +72,7 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
     *summary = ReadHistorySummary(host, config.lock_wait_seconds, needs);
   } catch (const HistoryFailure& failure) {
     StopRun(stop, "History file " + config.history_file + ": " + failure.what(),
-            "\xFE TORVTWU Down.", failure.status());
+            down_line, failure.status());
   }
   if (!HistoryCoversWindow(*summary, today, dormant_days)) {
     const int covered =

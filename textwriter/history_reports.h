@@ -4,6 +4,7 @@
 #ifndef TORV_TEXTWRITER_HISTORY_REPORTS_H_
 #define TORV_TEXTWRITER_HISTORY_REPORTS_H_
 
+#include <string_view>
 #include <vector>
 
 #include "common/host/platform.h"
@@ -22,12 +23,12 @@ bool ReadsHistory(const ReportKind& kind);
 // of *plan a dormant list that the history does not cover yet (and every
 // report of the history when there is no HISTORY_FILE), with a console and
 // a log line for each. A history that cannot be read stops the run with
-// the file's name and SQLite's reason.
+// the file's name and SQLite's reason, and `down_line`.
 void PrepareHistoryReports(std::vector<ReportJob>* plan,
                            const ProgramConfig& config,
                            const ReportConfig& report_config,
                            Platform& platform, const StopContext& stop,
-                           Statistics* stats);
+                           std::string_view down_line, Statistics* stats);
 
 }  // namespace torv
 

@@ -91,7 +91,7 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
           MarkSelectableAreas(stats.areas, report_config);
           std::vector<ReportJob> plan = PlanReports(report_config);
           PrepareHistoryReports(&plan, run.config, report_config, platform,
-                                stop, &stats);
+                                stop, DownLine(identity), &stats);
           reports.emplace(report_config, group_names, identity.title,
                           platform.clock, platform.files, std::move(plan));
           reports->Start(loaded);

@@ -247,14 +247,9 @@ TEST(TorvPostTest, BadInputIsRefusedAndLeavesNothingBehind) {
        {},
        102,
        "Unknown report MONTH; known are TOTAL, TODAY, MONTHLY, WEEKLY, "
-       "YESTERDAY, YEARLY, LAST_RUN"},
-      // The history's report is not there yet.
-      {"TRENDS",
-       {},
-       {},
-       102,
-       "Unknown report TRENDS; known are TOTAL, TODAY, MONTHLY, WEEKLY, "
-       "YESTERDAY, YEARLY, LAST_RUN"},
+       "YESTERDAY, YEARLY, LAST_RUN, TRENDS"},
+      // The trends are read from the history.
+      {"TRENDS", {}, {}, 102, "Report TRENDS needs HISTORY_FILE"},
       {"TOTAL", {}, {"POST_AREA"}, 102, "POST_AREA is not given"},
       {"TOTAL", {}, {"POST_ADDRESS"}, 102, "POST_ADDRESS is not given"},
       {"TOTAL", {}, {"POST_DIR"}, 102, "POST_DIR is not given"},
@@ -469,6 +464,42 @@ TEST_F(PacketCallsTest, KilledRunLeavesNoHalfPacket) {
       bbs_.Post("TOTAL", Traced({"-e", "inject=write:signal=TERM:when=1"}, ""));
   EXPECT_EQ(run.status, 128 + SIGTERM) << run.out << run.err;
   EXPECT_EQ(bbs_.Inbound(), std::set<std::string>());
+}
+
+// TRENDS posts the trends bulletin of the history, as torvtext's
+// TRENDS_ASCII_FILE has it at the same moment, without page pausing.
+TEST(TorvPostTest, PostsTheTrendsOfTheHistory) {
+  PostBbs bbs;
+  bbs.WriteConfig({"HISTORY_FILE data\\HIST.DB"});
+  bbs.dir().Write("text.cfg",
+                  "BBSNAME Example BBS\r\nLOG_FILE torv.log\r\n"
+                  "GECHO_PATH gecho\r\nTORV_PATH data\r\nGROUPS ?A\r\n"
+                  "HISTORY_FILE data\\HIST.DB\r\n"
+                  "TRENDS_ASCII_FILE trends.asc\r\n");
+  // Two days archived: the one before the example moment by torvtext, the
+  // example day by torvpost the day after.
+  const RunResult first =
+      RunBinary(TORVTEXT_BINARY, {"text.cfg"}, bbs.dir().path());
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  RunOptions next_day;
+  next_day.moment = "1992-12-16 15:07:09";
+  const RunResult posted = bbs.Post("Trends", next_day);
+  ASSERT_EQ(posted.status, 0) << posted.out << posted.err;
+  EXPECT_NE(posted.out.find("Posting Trends Report to TORV.STATS"),
+            std::string::npos)
+      << posted.out;
+  const RunResult text = RunBinary(TORVTEXT_BINARY, {"text.cfg", "/WRITEAREA"},
+                                   bbs.dir().path(), next_day.moment);
+  ASSERT_EQ(text.status, 0) << text.out << text.err;
+  const std::string bulletin = WithCrLines(bbs.dir().Read("trends.asc"));
+  ASSERT_NE(bulletin.find("AREA."), std::string::npos) << bulletin;
+
+  const std::set<std::string> inbound = bbs.Inbound();
+  ASSERT_EQ(inbound.size(), 1u);
+  const ParsedPacket packet = bbs.Packet(*inbound.begin());
+  ASSERT_EQ(packet.messages.size(), 1u);
+  EXPECT_EQ(packet.messages[0].subject, "Echomail Trends");
+  EXPECT_EQ(EchomailBody(packet.messages[0].text), bulletin);
 }
 
 }  // namespace

@@ -180,32 +180,34 @@ char* PutReal(char* at, double x, int width, int decimals) {
 
 char* PutGrouped(char* at, std::uint64_t magnitude, bool negative,
                  int decimals) {
-  // At most 20 digits, and the decimals (2 on the pages) within them.
+  // The decimals (2 on the pages) among at most 20 digits.
   decimals = std::clamp(decimals, 0, 3);
-  char digits[24] = {};
-  char* const end = digits + sizeof digits;
-  char* p = end;
-  std::uint64_t value = magnitude;
-  do {
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0 || end - p <= decimals);
   if (negative) {
     *at++ = '-';
   }
-  // The integer digits, a comma before each group of three but the first.
-  const auto integer = static_cast<int>(end - p) - decimals;
-  for (int i = 0; i < integer; ++i) {
-    if (i > 0 && (integer - i) % 3 == 0) {
-      *at++ = ',';
-    }
-    *at++ = *p++;
+  // Written from the end, its length known first: the digits (at least
+  // one before the point), a comma before each group of three but the
+  // first, the point.
+  const int digits = DecimalDigitCount(magnitude, decimals + 1);
+  const int integer = digits - decimals;
+  char* const end = at + digits + (integer - 1) / 3 + (decimals > 0 ? 1 : 0);
+  char* p = end;
+  std::uint64_t value = magnitude;
+  for (int i = 0; i < decimals; ++i) {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
   }
   if (decimals > 0) {
-    *at++ = '.';
-    at = PutText(at, std::string_view(p, static_cast<std::size_t>(decimals)));
+    *--p = '.';
   }
-  return at;
+  for (int i = 0; i < integer; ++i) {
+    if (i > 0 && i % 3 == 0) {
+      *--p = ',';
+    }
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return end;
 }
 
 void AppendLong(std::string& out, std::int32_t n) {

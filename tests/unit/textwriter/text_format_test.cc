@@ -81,6 +81,35 @@ struct PadCase {
   std::string expected;
 };
 
+// The pages' numbers: a comma between groups of three, the decimals after
+// the point, at least one digit before it.
+TEST(TextFormatTest, GroupedNumbers) {
+  const struct {
+    std::uint64_t magnitude;
+    bool negative;
+    int decimals;
+    const char* text;
+  } kCases[] = {
+      {0, false, 0, "0"},
+      {999, false, 0, "999"},
+      {1000, false, 0, "1,000"},
+      {1234567, false, 0, "1,234,567"},
+      {2147483648u, true, 0, "-2,147,483,648"},
+      {std::numeric_limits<std::uint64_t>::max(), false, 0,
+       "18,446,744,073,709,551,615"},
+      {0, false, 2, "0.00"},
+      {5, true, 2, "-0.05"},
+      {99999, false, 2, "999.99"},
+      {100000, false, 2, "1,000.00"},
+      {123456789, false, 2, "1,234,567.89"},
+  };
+  for (const auto& c : kCases) {
+    char buffer[40];
+    char* const end = PutGrouped(buffer, c.magnitude, c.negative, c.decimals);
+    EXPECT_EQ(std::string(buffer, end), c.text) << c.magnitude;
+  }
+}
+
 TEST(TextFormatTest, PaddingHelpers) {
   const std::string nine_digits = "123456789";
   const std::string text46(46, 'x');

@@ -108,6 +108,7 @@ void PeriodNumbers::Make(ReportPeriod period, const Statistics& stats,
   dates_ = DatesOf(period, stats, clock);
   has_passthru_section_ = HasPassthruSection(config);
   rows_.clear();
+  rows_.reserve(stats.areas.size());
   totals_ = ReportTotals{};
 
   const auto p = static_cast<std::size_t>(period);

@@ -303,9 +303,6 @@ struct HistoryWriter::Impl {
     // WAL lets a sysop's reader keep the file open while a run writes.
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=FULL");
-    // A day of 65,535 areas fits the cache, so nothing spills before the
-    // commit.
-    db.Exec("PRAGMA cache_size=-16384");
     db.Exec("BEGIN IMMEDIATE");
     in_transaction = true;
     // Looked at again: another run may have made it in the meantime.
@@ -358,6 +355,8 @@ struct HistoryWriter::Impl {
   // The areas table, read once: a day's roll-over then looks its areas up
   // in memory, and only an area new to the history is written.
   void ReadAreas() {
+    ids.reserve(static_cast<std::size_t>(
+        PragmaValue(db, "SELECT count(*) FROM areas") + 1024));
     Statement rows(db, "SELECT id, echotag, grp, passthru FROM areas");
     while (rows.Step()) {
       const std::string_view grp = rows.Text(2);

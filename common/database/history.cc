@@ -303,9 +303,6 @@ struct HistoryWriter::Impl {
     // WAL lets a sysop's reader keep the file open while a run writes.
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=FULL");
-    // A day of 65,535 areas fits the cache, so nothing spills before the
-    // commit.
-    db.Exec("PRAGMA cache_size=-16384");
     db.Exec("BEGIN IMMEDIATE");
     in_transaction = true;
     // Looked at again: another run may have made it in the meantime.
@@ -345,11 +342,11 @@ struct HistoryWriter::Impl {
                    " ELSE max(value, excluded.value) END");
   }
 
-  // The key of an area in `ids`: its echotag as in TORV.DAT, its group
-  // letter and its passthru byte.
-  static void AreaKey(std::string_view cp437_tag, char group,
+  // The key of an area in `ids`: its echotag as the table holds it
+  // (UTF-8), its group letter and its passthru byte.
+  static void AreaKey(std::string_view utf8_tag, char group,
                       std::uint8_t passthru, std::string* key) {
-    key->assign(cp437_tag);
+    key->assign(utf8_tag);
     key->push_back('\0');
     key->push_back(group);
     key->push_back(static_cast<char>(passthru));
@@ -358,10 +355,12 @@ struct HistoryWriter::Impl {
   // The areas table, read once: a day's roll-over then looks its areas up
   // in memory, and only an area new to the history is written.
   void ReadAreas() {
+    ids.reserve(static_cast<std::size_t>(
+        PragmaValue(db, "SELECT count(*) FROM areas") + 1024));
     Statement rows(db, "SELECT id, echotag, grp, passthru FROM areas");
     while (rows.Step()) {
       const std::string_view grp = rows.Text(2);
-      AreaKey(Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0],
+      AreaKey(rows.Text(1), grp.empty() ? '?' : grp[0],
               static_cast<std::uint8_t>(rows.Integer(3)), &key);
       ids.emplace(key, rows.Integer(0));
     }
@@ -369,13 +368,21 @@ struct HistoryWriter::Impl {
 
   std::int64_t AreaId(const TorvRecord& record) {
     const char group = CorrectedGroup(record.Group());
-    AreaKey(record.EchoTagView(), group, record.Passthru(), &key);
+    const std::string_view cp437 = record.EchoTagView();
+    // Echotags are ASCII nearly always, and ASCII is its own UTF-8.
+    const bool ascii = std::all_of(cp437.begin(), cp437.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    });
+    if (!ascii) {
+      Cp437ToUtf8(cp437).swap(tag);
+    }
+    const std::string_view utf8 = ascii ? cp437 : std::string_view(tag);
+    AreaKey(utf8, group, record.Passthru(), &key);
     const auto found = ids.find(key);
     if (found != ids.end()) {
       return found->second;
     }
-    const std::string tag = Cp437ToUtf8(record.EchoTagView());
-    add_area->Bind(1, tag)
+    add_area->Bind(1, utf8)
         .Bind(2, std::string_view(&group, 1))
         .Bind(3, record.Passthru())
         .Run();
@@ -407,6 +414,7 @@ struct HistoryWriter::Impl {
   std::unordered_set<std::uint64_t> days_written, months_written;
   std::unordered_map<std::string, std::int64_t> ids;
   std::string key;
+  std::string tag;
 };
 
 HistoryWriter::HistoryWriter(const std::string& host_path,

@@ -16,6 +16,7 @@ RollOverHistory::RollOverHistory(DatabaseSession& session,
     : session_(session),
       name_(settings.file),
       keep_days_(settings.keep_days),
+      read_by_reports_(settings.read_by_reports),
       before_stop_(std::move(before_stop)) {
   if (name_.empty()) {
     return;
@@ -33,23 +34,30 @@ RollOverHistory::RollOverHistory(DatabaseSession& session,
     Stop(HistoryFailure(made.code(), DosErrorText(made.code())));
   }
   file.reset();
-  try {
-    writer_ = std::make_unique<HistoryWriter>(host, settings.lock_wait_seconds);
-  } catch (const HistoryFailure& failure) {
-    Stop(failure);
-  }
+  // The file is opened (its areas read, the transaction begun) by the
+  // thread too, while TORV.DAT is read.
+  batch_.reserve(kBatch);
+  thread_ = std::thread(
+      [this, host, wait = settings.lock_wait_seconds] { Work(host, wait); });
+  watching_ = true;
   session.Watch(this);
 }
 
 RollOverHistory::~RollOverHistory() {
-  if (writer_ != nullptr) {
+  if (thread_.joinable()) {
+    Drain(/*cancel=*/true);
+  }
+  if (closer_.joinable()) {
+    closer_.join();
+  }
+  if (watching_) {
     session_.Watch(nullptr);
   }
 }
 
 void RollOverHistory::BeforeRollOver(const TorvRecord& record, RecordKind kind,
                                      DayNumber today) {
-  if (writer_ == nullptr || failure_) {
+  if (!watching_ || failed_.load(std::memory_order_relaxed)) {
     return;
   }
   if (!roll_over_ || roll_over_->today() != today) {
@@ -61,17 +69,77 @@ void RollOverHistory::BeforeRollOver(const TorvRecord& record, RecordKind kind,
   if (!blocks.daily && !blocks.monthly) {
     return;
   }
-  try {
-    writer_->Add(record, blocks, kind);
-  } catch (const HistoryFailure& failure) {
-    failure_ = failure;
+  batch_.push_back({record, blocks, kind});
+  if (batch_.size() == kBatch) {
+    Hand(std::move(batch_));
+    batch_.clear();
+    batch_.reserve(kBatch);
   }
 }
 
+void RollOverHistory::Hand(std::vector<Pending> batch) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return waiting_.size() < kBatchesWaiting; });
+  waiting_.push_back(std::move(batch));
+  changed_.notify_all();
+}
+
+void RollOverHistory::Work(const std::string& host, int lock_wait_seconds) {
+  try {
+    writer_ = std::make_unique<HistoryWriter>(host, lock_wait_seconds);
+  } catch (const HistoryFailure& failure) {
+    failure_ = failure;
+    failed_ = true;
+  }
+  for (;;) {
+    std::vector<Pending> batch;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return !waiting_.empty() || done_; });
+      if (waiting_.empty()) {
+        return;
+      }
+      batch = std::move(waiting_.front());
+      waiting_.pop_front();
+      changed_.notify_all();
+    }
+    for (const Pending& pending : batch) {
+      if (failed_.load(std::memory_order_relaxed)) {
+        break;
+      }
+      try {
+        writer_->Add(pending.record, pending.blocks, pending.kind);
+      } catch (const HistoryFailure& failure) {
+        failure_ = failure;
+        failed_ = true;
+      } catch (const std::exception& other) {
+        failure_ = HistoryFailure(kDosOtherFailure, other.what());
+        failed_ = true;
+      }
+    }
+  }
+}
+
+void RollOverHistory::Drain(bool cancel) {
+  if (cancel) {
+    failed_ = true;
+  } else if (!batch_.empty()) {
+    Hand(std::move(batch_));
+  }
+  batch_.clear();
+  {
+    const std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
 void RollOverHistory::RecordsRead() {
-  if (writer_ == nullptr) {
+  if (!watching_) {
     return;
   }
+  Drain(/*cancel=*/false);
   if (!failure_) {
     try {
       writer_->Commit(session_.today(), keep_days_);
@@ -86,13 +154,25 @@ void RollOverHistory::RecordsRead() {
     Stop(*failure_);
   }
   session_.Watch(nullptr);
-  writer_.reset();
+  watching_ = false;
+  // Closing puts the WAL into the file; that may go on while the run does
+  // the rest, as the rows are committed, unless the run's reports are to
+  // read the file, which they could not while it closes.
+  if (read_by_reports_) {
+    writer_.reset();
+  } else {
+    closer_ = std::thread(
+        [writer = std::move(writer_)]() mutable { writer.reset(); });
+  }
 }
 
 void RollOverHistory::Stop(const HistoryFailure& failure) {
   // The transaction is rolled back before the lines are written.
   writer_.reset();
-  session_.Watch(nullptr);
+  if (watching_) {
+    session_.Watch(nullptr);
+    watching_ = false;
+  }
   StopRun(session_.stop(), "History file " + name_ + ": " + failure.what(),
           session_.down_line(), failure.status());
 }

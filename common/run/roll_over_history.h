@@ -7,11 +7,17 @@
 #ifndef TORV_COMMON_RUN_ROLL_OVER_HISTORY_H_
 #define TORV_COMMON_RUN_ROLL_OVER_HISTORY_H_
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "common/database/history.h"
 #include "common/host/platform.h"
@@ -35,32 +41,65 @@ HistorySettings HistorySettingsOf(const ProgramConfig& config);
 
 class RollOverHistory : public RollOverWatcher {
  public:
-  // Without HISTORY_FILE it does nothing at all. Otherwise opens the file
-  // and begins the run's transaction, and watches the session; a failure
-  // stops the run with the session's down line and the failure's kind as
-  // its status. `before_stop` runs before the lines of a stop at the
-  // commit (to end a progress line).
+  // Without HISTORY_FILE it does nothing at all. Otherwise makes the file
+  // when missing, has its thread open it and begin the run's transaction,
+  // and watches the session; a failure stops the run with the session's
+  // down line and the failure's kind as its status, at the latest at
+  // RecordsRead. `before_stop` runs before the lines of a stop there (to
+  // end a progress line).
   RollOverHistory(DatabaseSession& session, const HistorySettings& settings,
                   std::function<void()> before_stop = {});
   ~RollOverHistory() override;
 
-  // A failure is kept and stops the run at RecordsRead, so that the loop
-  // that reads the records needs no stop path of its own.
+  // The rows are written on a thread of their own while the session goes
+  // on reading and writing TORV.DAT: the records whose roll-over finishes a
+  // day or a month go to it in batches. A failure is kept and stops the run
+  // at RecordsRead, so that the loop that reads the records needs no stop
+  // path of its own.
   void BeforeRollOver(const TorvRecord& record, RecordKind kind,
                       DayNumber today) override;
-  // Commits the rows.
+  // Waits for the rows and commits them.
   void RecordsRead() override;
 
  private:
+  struct Pending {
+    TorvRecord record;
+    RolledBlocks blocks;
+    RecordKind kind;
+  };
+  // Records a batch holds; at most two wait for the thread.
+  static constexpr std::size_t kBatch = 4096;
+  static constexpr std::size_t kBatchesWaiting = 2;
+
+  void Hand(std::vector<Pending> batch);
+  // The thread: opens the file, then writes the batches.
+  void Work(const std::string& host, int lock_wait_seconds);
+  // Hands the last batch and waits for the thread to write them all; with
+  // `cancel`, it writes no more.
+  void Drain(bool cancel);
   [[noreturn]] void Stop(const HistoryFailure& failure);
 
   DatabaseSession& session_;
   const std::string name_;
   const int keep_days_;
+  const bool read_by_reports_;
   const std::function<void()> before_stop_;
+  // Used by the thread until it has ended, then by the run's thread.
   std::unique_ptr<HistoryWriter> writer_;
   std::optional<torv::RollOver> roll_over_;
+  bool watching_ = false;
+
+  std::vector<Pending> batch_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<Pending>> waiting_;  // guarded by mutex_
+  bool done_ = false;                         // guarded by mutex_
+  std::atomic<bool> failed_{false};
+  // Set by the thread; read once it has ended.
   std::optional<HistoryFailure> failure_;
+  // Closes the committed file (its checkpoint) while the run goes on.
+  std::thread closer_;
 };
 
 }  // namespace torv

@@ -134,8 +134,10 @@ TEST(HistoryWriterTest, RepeatedRollOverWritesTheSameRows) {
   TempDir dir;
   const std::string file = dir.File("HIST.DB");
   const DayNumber day = Day(31, 12, 1999);
+  // A tag beyond ASCII is found again by its UTF-8 form.
   const std::vector<TorvRecord> areas = {Area("A.ONE", 'A', day, 10, 100),
-                                         Area("B.TWO", 'B', day, 20, 200)};
+                                         Area("B.TWO", 'B', day, 20, 200),
+                                         Area("\x8E.THREE", 'C', day, 5, 50)};
   RollInto(file, areas, Day(1, 1, 2000));
   const auto daily = Daily(file);
   const auto monthly = Monthly(file);

@@ -6,16 +6,6 @@
 #include <stdexcept>
 
 namespace torv {
-namespace {
-
-// The scratch file of the copy, beside it.
-std::string ScratchLeaf(const std::string& name) {
-  const std::size_t separator = name.find_last_of("/\\");
-  return name.substr(separator == std::string::npos ? 0 : separator + 1) +
-         ".###";
-}
-
-}  // namespace
 
 struct GzipCopy::Stream {
   z_stream z{};
@@ -23,8 +13,9 @@ struct GzipCopy::Stream {
   char out[64 << 10];
 };
 
-GzipCopy::GzipCopy(FileSystem& files, const std::string& target)
-    : file_(files, target + ".gz", ScratchLeaf(target + ".gz")),
+GzipCopy::GzipCopy(FileSystem& files, const std::string& target,
+                   std::string_view scratch_leaf)
+    : file_(files, target + ".gz", scratch_leaf),
       stream_(std::make_unique<Stream>()) {}
 
 GzipCopy::~GzipCopy() {

@@ -16,8 +16,10 @@ namespace torv {
 
 class GzipCopy {
  public:
-  // The copy of the file `target` is target + ".gz".
-  GzipCopy(FileSystem& files, const std::string& target);
+  // The copy of the file `target` is target + ".gz", written to the
+  // scratch file `scratch_leaf` beside it.
+  GzipCopy(FileSystem& files, const std::string& target,
+           std::string_view scratch_leaf);
   ~GzipCopy();
   GzipCopy(const GzipCopy&) = delete;
   GzipCopy& operator=(const GzipCopy&) = delete;

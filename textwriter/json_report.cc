@@ -11,20 +11,10 @@
 namespace torv {
 namespace {
 
-// "\"1992-12-15\"", or null for a day that is no date of the calendar
-// (NoDate, or a damaged start date before 1600 or after 9999).
+// "\"1992-12-15\"", or null for a day that is no date of the calendar.
 std::string IsoDate(DayNumber day) {
-  if (day < 0) {
-    return "null";
-  }
-  const CalendarDate date = DayNumberToDate(day);
-  if (date.year > 9999) {
-    return "null";
-  }
-  char text[48];
-  std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year, date.month,
-                date.day);
-  return text;
+  const std::string date = IsoDateText(day);
+  return date.empty() ? "null" : "\"" + date + "\"";
 }
 
 // The most bytes of an area's object besides its echotag.
@@ -72,13 +62,7 @@ class JsonReport {
   }
 
  private:
-  std::string Written() const {
-    const LocalDateTime now = clock_.Now();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.year,
-                  now.month, now.day, now.hour, now.minute, now.second);
-    return text;
-  }
+  std::string Written() const { return IsoMomentText(clock_.Now()); }
 
   void Separator() {
     out_.Raw(first_ ? "\n" : ",\n");

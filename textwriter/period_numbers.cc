@@ -50,19 +50,38 @@ bool HasPassthruSection(const ReportConfig& config) {
   return !config.no_passthru && !config.one_report;
 }
 
+// Calls each(index, area, passthru_section) for every area the period's
+// listing shows, in the order of its rows: the first section's, then the
+// passthru section's.
+template <typename Each>
+void ForEachListed(ReportPeriod period, const Statistics& stats,
+                   const ReportConfig& config, Each each) {
+  const auto p = static_cast<std::size_t>(period);
+  const bool long_period = IsLongPeriod(period);
+  for (const bool section : {false, true}) {
+    if (section && !HasPassthruSection(config)) {
+      break;
+    }
+    for (std::size_t i = 0; i < stats.areas.size(); ++i) {
+      if (Listed(stats.areas[i], p, long_period, section, config)) {
+        each(i, stats.areas[i], section);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ListedCounts CountListed(ReportPeriod period, const Statistics& stats,
                          const ReportConfig& config) {
   const auto p = static_cast<std::size_t>(period);
-  const bool long_period = IsLongPeriod(period);
   ListedCounts counts;
   counts.has_passthru_section = HasPassthruSection(config);
-  for (const ListedArea& area : stats.areas) {
-    counts.first_section += Listed(area, p, long_period, false, config);
-    counts.passthru_section += counts.has_passthru_section &&
-                               Listed(area, p, long_period, true, config);
-  }
+  ForEachListed(
+      period, stats, config,
+      [&](std::size_t, const ListedArea&, bool passthru_section) {
+        ++(passthru_section ? counts.passthru_section : counts.first_section);
+      });
   for (int g = 0; g < kGroupCount; ++g) {
     const auto index = static_cast<std::size_t>(g);
     counts.groups +=
@@ -74,22 +93,13 @@ ListedCounts CountListed(ReportPeriod period, const Statistics& stats,
 ReportTotals CountTotals(ReportPeriod period, const Statistics& stats,
                          const ReportConfig& config) {
   const auto p = static_cast<std::size_t>(period);
-  const bool long_period = IsLongPeriod(period);
-  const bool passthru_section = HasPassthruSection(config);
   ReportTotals totals;
-  // In the order of the rows: the first section's, then the passthru
-  // section's.
-  for (const bool section : {false, true}) {
-    if (section && !passthru_section) {
-      break;
-    }
-    for (const ListedArea& area : stats.areas) {
-      if (Listed(area, p, long_period, section, config)) {
-        totals.CountRow(section || area.passthru == 1, area.messages[p],
-                        area.dupes[p]);
-      }
-    }
-  }
+  ForEachListed(
+      period, stats, config,
+      [&](std::size_t, const ListedArea& area, bool passthru_section) {
+        totals.CountRow(passthru_section || area.passthru == 1,
+                        area.messages[p], area.dupes[p]);
+      });
   return totals;
 }
 
@@ -114,32 +124,26 @@ void PeriodNumbers::Make(ReportPeriod period, const Statistics& stats,
   const auto p = static_cast<std::size_t>(period);
   const bool long_period = texts_->long_period;
   const std::int32_t day_count = dates_.day_count;
-  const auto add_section = [&](bool passthru_section) {
-    for (std::size_t i = 0; i < stats.areas.size(); ++i) {
-      const ListedArea& area = stats.areas[i];
-      if (!Listed(area, p, long_period, passthru_section, config)) {
-        continue;
-      }
-      AreaRow& row = rows_.emplace_back();
-      row.area = static_cast<std::uint32_t>(i);
-      row.passthru_class = passthru_section || area.passthru == 1;
-      row.messages = area.messages[p];
-      row.dupes = area.dupes[p];
-      if (long_period) {
-        row.messages_per_day = PerDayOf(row.messages, day_count);
-        row.dupes_per_day = PerDayOf(row.dupes, day_count);
-      } else {
-        row.messages_per_day = PerDayValue{};
-        row.dupes_per_day = PerDayValue{};
-      }
-      totals_.CountRow(row.passthru_class, row.messages, row.dupes);
-    }
-  };
-  add_section(false);
-  passthru_start_ = rows_.size();
-  if (has_passthru_section_) {
-    add_section(true);
-  }
+  passthru_start_ = 0;
+  ForEachListed(
+      period, stats, config,
+      [&](std::size_t i, const ListedArea& area, bool passthru_section) {
+        AreaRow& row = rows_.emplace_back();
+        row.area = static_cast<std::uint32_t>(i);
+        row.passthru_class = passthru_section || area.passthru == 1;
+        row.messages = area.messages[p];
+        row.dupes = area.dupes[p];
+        if (long_period) {
+          row.messages_per_day = PerDayOf(row.messages, day_count);
+          row.dupes_per_day = PerDayOf(row.dupes, day_count);
+        } else {
+          row.messages_per_day = PerDayValue{};
+          row.dupes_per_day = PerDayValue{};
+        }
+        totals_.CountRow(row.passthru_class, row.messages, row.dupes);
+        // The passthru section begins after the first section's rows.
+        passthru_start_ += passthru_section ? 0 : 1;
+      });
 
   groups_ = ListedGroups(stats.group_totals, config.group_flags, group_names,
                          period, day_count);

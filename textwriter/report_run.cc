@@ -118,7 +118,8 @@ void ReportRun::Write(Platform& platform, const StopContext& stop) {
         CreateReportFile(name, platform.files, stop);
     std::unique_ptr<GzipCopy> copy;
     if (config_.web_gzip && job.kind->web_file) {
-      copy = std::make_unique<GzipCopy>(platform.files, name);
+      copy = std::make_unique<GzipCopy>(platform.files, name,
+                                        ScratchLeaf(name + ".gz"));
       const Status created = copy->Create();
       if (!created.ok()) {
         StopRun(stop, "Error Writing " + copy->target(), kReportWriterDown,

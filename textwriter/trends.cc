@@ -63,14 +63,6 @@ Trends ReadTrends(const HistoryReader& history, DayNumber today) {
   return trends;
 }
 
-std::string IsoDay(DayNumber day) {
-  const CalendarDate date = DayNumberToDate(day);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
-                date.day);
-  return text;
-}
-
 std::string IsoMonth(int yyyymm) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d", yyyymm / 100, yyyymm % 100);

@@ -40,9 +40,8 @@ struct Trends {
 // The trends as the history has them on `today`.
 Trends ReadTrends(const HistoryReader& history, DayNumber today);
 
-// A day as "YYYY-MM-DD" and a month (yyyymm) as "YYYY-MM", as the page and
-// the document show them.
-std::string IsoDay(DayNumber day);
+// A month (yyyymm) as "YYYY-MM", as the page and the document show it (a
+// day as IsoDateText).
 std::string IsoMonth(int yyyymm);
 
 // The 30-day bar of an echo: a code page 437 shade for each day, from "·"

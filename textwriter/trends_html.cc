@@ -77,8 +77,8 @@ void AppendDays(const Trends& trends, std::string* page) {
                 kChartWidth, kChartHeight, kChartWidth, kChartHeight);
   *page += size;
   *page += " aria-label=\"Messages per day from " +
-           IsoDay(trends.board_days.front().day) + " to " +
-           IsoDay(trends.board_days.back().day) + "\">\n";
+           IsoDateText(trends.board_days.front().day) + " to " +
+           IsoDateText(trends.board_days.back().day) + "\">\n";
   *page +=
       "<polyline class=\"daily\" fill=\"none\" stroke=\"#6a8fbf\" "
       "stroke-width=\"1\" points=\"" +
@@ -87,8 +87,8 @@ void AppendDays(const Trends& trends, std::string* page) {
       "<polyline class=\"mean\" fill=\"none\" stroke=\"#c0392b\" "
       "stroke-width=\"2\" points=\"" +
       Points(mean, top, kChartWidth, kChartHeight) + "\"/>\n</svg>\n";
-  *page += "<p>" + IsoDay(trends.board_days.front().day) + " to " +
-           IsoDay(trends.board_days.back().day) + ", " +
+  *page += "<p>" + IsoDateText(trends.board_days.front().day) + " to " +
+           IsoDateText(trends.board_days.back().day) + ", " +
            std::to_string(trends.board_days.size()) +
            " days; the thick line is the mean of 7 days, the highest day " +
            std::to_string(static_cast<std::int64_t>(top)) +
@@ -196,9 +196,9 @@ void WriteTrendsHtml(const ReportJob& job, const ReportContext& context,
   const Trends& trends = *context.stats.history->trends;
   const ReportConfig& config = context.config;
   WebWriter head(out);
-  const std::string dates = "The last 30 days, " + IsoDay(trends.first_recent) +
-                            " to " + IsoDay(trends.last_recent) +
-                            ", against the 30 days before";
+  const std::string dates =
+      "The last 30 days, " + IsoDateText(trends.first_recent) + " to " +
+      IsoDateText(trends.last_recent) + ", against the 30 days before";
   WritePageStart(head, std::string(config.bbs_name) + ": Echomail Trends",
                  "Echomail trends of " + config.bbs_name +
                      ": the messages per day and per month, the echoes that "

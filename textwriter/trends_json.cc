@@ -13,7 +13,7 @@ namespace torv {
 namespace {
 
 // Quoted for JSON.
-std::string Date(DayNumber day) { return "\"" + IsoDay(day) + "\""; }
+std::string Date(DayNumber day) { return "\"" + IsoDateText(day) + "\""; }
 std::string Month(int yyyymm) { return "\"" + IsoMonth(yyyymm) + "\""; }
 
 std::string Text(std::string_view cp437) {
@@ -46,10 +46,7 @@ void AppendEchoes(const std::vector<EchoTrend>& echoes, std::string* out) {
 void WriteTrendsJson(const ReportJob& /*job*/, const ReportContext& context,
                      ReportSink& out) {
   const Trends& trends = *context.stats.history->trends;
-  const LocalDateTime now = context.clock.Now();
-  char written[32];
-  std::snprintf(written, sizeof written, "\"%04d-%02d-%02dT%02d:%02d:%02d\"",
-                now.year, now.month, now.day, now.hour, now.minute, now.second);
+  const std::string written = "\"" + IsoMomentText(context.clock.Now()) + "\"";
   std::string json =
       "{\"program\":" + Text(context.program_title) +
       ",\"bbs_name\":" + Text(context.config.bbs_name) +

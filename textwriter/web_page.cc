@@ -168,12 +168,10 @@ std::string UtcOffsetText(int minutes) {
 // "1992-12-15T15:07:09+01:00", for the machine-readable moment.
 std::string MomentStamp(const LocalDateTime& now) {
   const int offset = now.utc_offset_minutes;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
-                now.year, now.month, now.day, now.hour, now.minute, now.second,
-                offset < 0 ? '-' : '+', std::abs(offset) / 60,
-                std::abs(offset) % 60);
-  return text;
+  char zone[16];
+  std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                std::abs(offset) / 60, std::abs(offset) % 60);
+  return IsoMomentText(now) + zone;
 }
 
 }  // namespace

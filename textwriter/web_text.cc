@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "common/text/cp437.h"
@@ -186,6 +187,28 @@ WebWriter& WebWriter::PerDay(const PerDayValue& per_day) {
   char* const end = PutPerDay(start, per_day, 0);
   out_.Advance(static_cast<std::size_t>(end - start));
   return *this;
+}
+
+std::string IsoDateText(DayNumber day) {
+  if (day < 0) {
+    return "";
+  }
+  const CalendarDate date = DayNumberToDate(day);
+  if (date.year > 9999) {
+    return "";
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
+                date.day);
+  return text;
+}
+
+std::string IsoMomentText(const LocalDateTime& moment) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", moment.year,
+                moment.month, moment.day, moment.hour, moment.minute,
+                moment.second);
+  return text;
 }
 
 }  // namespace torv

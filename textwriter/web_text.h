@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/database/calendar.h"
 #include "common/files/byte_sink.h"
+#include "common/host/platform.h"
 #include "textwriter/report_totals.h"
 
 namespace torv {
@@ -18,6 +20,12 @@ namespace torv {
 // Appends the text for an HTML element or a quoted attribute: "&", "<",
 // ">", '"' and "'" as references.
 void AppendHtmlText(std::string_view cp437, std::string* out);
+
+// "1992-12-15"; "" for a day that is no date of the calendar (NoDate, or a
+// damaged date before 1600 or after 9999).
+std::string IsoDateText(DayNumber day);
+// "1992-12-15T15:07:09", the local time without its offset.
+std::string IsoMomentText(const LocalDateTime& moment);
 
 // Appends the text as a JSON string, quotes included: '"' and "\" are
 // escaped; a control byte appears as its picture, so nothing else needs

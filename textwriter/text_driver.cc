@@ -70,13 +70,14 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
     }
   }
 
-  HistorySettings history = HistorySettingsOf(run.config);
+  std::vector<ReportJob> plan;
   if (write_area) {
-    const std::vector<ReportJob> planned = PlanReports(report_config);
-    history.read_by_reports = std::any_of(
-        planned.begin(), planned.end(),
-        [](const ReportJob& job) { return ReadsHistory(*job.kind); });
+    plan = PlanReports(report_config);
   }
+  HistorySettings history = HistorySettingsOf(run.config);
+  history.read_by_reports =
+      std::any_of(plan.begin(), plan.end(),
+                  [](const ReportJob& job) { return ReadsHistory(*job.kind); });
 
   // The statistics outlive the reports, whose workers read them.
   Statistics stats;
@@ -89,7 +90,6 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
           // The areas are marked, and the history read, before any worker
           // reads them.
           MarkSelectableAreas(stats.areas, report_config);
-          std::vector<ReportJob> plan = PlanReports(report_config);
           PrepareHistoryReports(&plan, run.config, report_config, platform,
                                 stop, DownLine(identity), &stats);
           reports.emplace(report_config, group_names, identity.title,

@@ -98,13 +98,20 @@ dpkg-deb -x "$deb" "$root"
 bbs="$scratch/bbs"
 cp -r "$root/usr/share/doc/torv/examples" "$bbs"
 mkdir "$bbs/logs" "$bbs/bulletin"
-status=0
-(cd "$bbs" && "$root/usr/bin/torvtext" torv.cfg /WRITEAREA) \
-  >"$scratch/torvtext.out" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$scratch/torvtext.out" >&2
-  fail "the packaged torvtext on the sample BBS exited $status"
-fi
+# usage: run_packaged OUTPUT WHAT PROGRAM ARGUMENT...: runs the packaged
+# program in the sample BBS, its output in $scratch/OUTPUT, and fails with
+# WHAT and the status unless it exits 0.
+run_packaged() {
+  local output="$scratch/$1" what="$2" program="$3" status=0
+  shift 3
+  (cd "$bbs" && "$root/usr/bin/$program" "$@") >"$output" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$output" >&2
+    fail "$what exited $status"
+  fi
+}
+run_packaged torvtext.out "the packaged torvtext on the sample BBS" \
+  torvtext torv.cfg /WRITEAREA
 
 # Every bulletin the sample configuration names, "\" taken as "/".
 bulletins=()
@@ -126,24 +133,14 @@ find "$bbs" -ipath "$bbs/logs/torv.log" -type f -size +0 | grep -q . ||
 # With a history file, the packaged torvtext (linked with the system's
 # libsqlite3) makes it, and the sqlite3 shell reads its views.
 printf 'HISTORY_FILE history.db\r\n' >>"$bbs/torv.cfg"
-status=0
-(cd "$bbs" && "$root/usr/bin/torvtext" torv.cfg /WRITEAREA) \
-  >"$scratch/history.out" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$scratch/history.out" >&2
-  fail "the packaged torvtext with a history file exited $status"
-fi
+run_packaged history.out "the packaged torvtext with a history file" \
+  torvtext torv.cfg /WRITEAREA
 sqlite3 -readonly "$bbs/history.db" \
   "SELECT count(*) FROM daily; SELECT count(*) FROM monthly" >/dev/null ||
   fail "the history file of the packaged torvtext has no views"
 
-status=0
-(cd "$bbs" && "$root/usr/bin/torvutil" torv.cfg /GROUPCHECK /PASSTHRUCHECK) \
-  >"$scratch/torvutil.out" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$scratch/torvutil.out" >&2
-  fail "the packaged torvutil on the sample BBS exited $status"
-fi
+run_packaged torvutil.out "the packaged torvutil on the sample BBS" \
+  torvutil torv.cfg /GROUPCHECK /PASSTHRUCHECK
 
 # ------------------------------------------------ 5. the README's install
 # The first block of the README's Install section, run as a sysop copies it

@@ -677,6 +677,11 @@ void PrepareHeap() {
   // stay mapped while it runs.
   ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  // The run's few threads share the one heap: their peaks come one after
+  // the other (the history's rows while TORV.DAT is read, the history's
+  // sums before the reports, the reports' buffers), and a heap of each
+  // thread's own would keep its pages after its peak, beside the others'.
+  ::mallopt(M_ARENA_MAX, 1);
   // The heap grows once by 64 MiB, and that room is asked to be backed by
   // huge pages: a run touches a few MiB of fresh memory, and 2 MiB pages
   // fault in once where 4 KiB pages fault in five hundred times, which is

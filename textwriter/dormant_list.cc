@@ -1,7 +1,6 @@
 // The dormant areas.
 #include "textwriter/dormant_list.h"
 
-#include <algorithm>
 #include <set>
 #include <string_view>
 
@@ -32,9 +31,7 @@ std::vector<std::string> DormantAreas(const std::vector<ListedArea>& areas,
       continue;
     }
     const std::string upper = UpperCaseText(area.EchoTag());
-    if (std::binary_search(history.active_tags.begin(),
-                           history.active_tags.end(), upper) ||
-        !listed.insert(upper).second) {
+    if (history.active_tags.Contains(upper) || !listed.insert(upper).second) {
       continue;
     }
     dormant.emplace_back(area.EchoTag());

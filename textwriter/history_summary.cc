@@ -1,7 +1,8 @@
 // The history as the reports read it.
 #include "textwriter/history_summary.h"
 
-#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "common/database/history.h"
 #include "common/text/cp437.h"
@@ -17,11 +18,16 @@ HistorySummary ReadHistorySummary(const std::string& host_path,
   summary.last_day = reader.last_day();
   if (needs.active_since != kNoDate) {
     summary.active_since = needs.active_since;
-    for (const std::string& tag :
+    std::string upper;
+    for (const std::string_view tag :
          reader.EchoTagsWithMailSince(needs.active_since)) {
-      summary.active_tags.push_back(UpperCaseText(tag));
+      upper.assign(tag);
+      for (char& c : upper) {
+        c = UpperCaseChar(c);
+      }
+      summary.active_tags.Add(upper);
     }
-    std::sort(summary.active_tags.begin(), summary.active_tags.end());
+    summary.active_tags.Seal();
   }
   if (needs.trends_today != kNoDate) {
     summary.trends = ReadTrends(reader, needs.trends_today);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/database/calendar.h"
+#include "common/text/text_pool.h"
 #include "textwriter/trends.h"
 
 namespace torv {
@@ -20,7 +21,7 @@ struct HistorySummary {
   // The echotags, upper-cased, in ascending order, with a message on a day
   // from `active_since` on.
   DayNumber active_since = kNoDate;
-  std::vector<std::string> active_tags;
+  TextSet active_tags;
   // The trends of the echoes, when a trends report is made.
   std::optional<Trends> trends;
 };

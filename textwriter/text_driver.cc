@@ -78,6 +78,9 @@ int Run(const std::vector<std::string>& args, Platform& platform) {
   history.read_by_reports =
       std::any_of(plan.begin(), plan.end(),
                   [](const ReportJob& job) { return ReadsHistory(*job.kind); });
+  // The history file is closed while the reports are written.
+  HistoryCloser history_closer;
+  history.closer = &history_closer;
 
   // The statistics outlive the reports, whose workers read them.
   Statistics stats;

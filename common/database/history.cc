@@ -4,19 +4,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "common/database/groups.h"
 #include "common/host/status.h"
 #include "common/text/counters.h"
 #include "common/text/cp437.h"
+#include "common/text/text_pool.h"
 
 namespace torv {
 namespace {
@@ -259,11 +261,119 @@ std::int64_t MonthKey(DayNumber day) {
   return std::int64_t{date.year} * 100 + date.month;
 }
 
-// A row's key within one transaction: day (or month) and area id.
-std::uint64_t RowKey(std::int64_t when, std::int64_t area) {
-  return (static_cast<std::uint64_t>(when) << 32) ^
-         static_cast<std::uint64_t>(area);
-}
+// The rows one transaction has written, by day (or month) and area id: a
+// bit per area for each day, as a roll-over finishes one day (or month) in
+// nearly every record and the ids run from 1 up.
+class RowsWritten {
+ public:
+  // False when the row was written before.
+  bool Insert(std::int64_t when, std::int64_t area) {
+    if (area < 0 || area > kMostBits) {
+      return others_.insert({when, area}).second;
+    }
+    std::vector<bool>& bits = bits_[when];
+    const auto at = static_cast<std::size_t>(area);
+    if (at >= bits.size()) {
+      bits.resize(at + 1 + at / 2);
+    }
+    if (bits[at]) {
+      return false;
+    }
+    bits[at] = true;
+    return true;
+  }
+
+ private:
+  // Ids beyond this are kept one by one: a file whose ids were set by hand.
+  static constexpr std::int64_t kMostBits = std::int64_t{1} << 24;
+  std::map<std::int64_t, std::vector<bool>> bits_;
+  std::set<std::pair<std::int64_t, std::int64_t>> others_;
+};
+
+// The rows of one table (days or months) put in one transaction. They are
+// held back and put many to a statement: SQLite puts 64 rows with one
+// statement in about a third of the time it takes with 64. A second row of
+// one key adds to the first (an echotag twice in TORV.DAT), and a row put
+// again by a repeated roll-over takes the place of the one there.
+class TablePut {
+ public:
+  TablePut(Connection& db, const std::string& table, const std::string& key)
+      : many_(db, PutSql(table, key, kRows).c_str()),
+        one_(db, PutSql(table, key, 1).c_str()),
+        get_(db, ("SELECT messages, dupes FROM " + table + " WHERE " + key +
+                  " = ?1 AND area = ?2")
+                     .c_str()) {}
+
+  void Put(std::int64_t when, std::int64_t area, std::int32_t messages,
+           std::int32_t dupes) {
+    if (!written_.Insert(when, area)) {
+      // The first row may still be held back.
+      Flush();
+      get_.Bind(1, when).Bind(2, area);
+      if (get_.Step()) {
+        messages =
+            WrapAdd(messages, static_cast<std::int32_t>(get_.Integer(0)));
+        dupes = WrapAdd(dupes, static_cast<std::int32_t>(get_.Integer(1)));
+        get_.Reset();
+      }
+      PutOne({when, area, messages, dupes});
+      return;
+    }
+    held_[held_count_++] = {when, area, messages, dupes};
+    if (held_count_ == kRows) {
+      int n = 1;
+      for (const Row& row : held_) {
+        many_.Bind(n, row.when)
+            .Bind(n + 1, row.area)
+            .Bind(n + 2, row.messages)
+            .Bind(n + 3, row.dupes);
+        n += 4;
+      }
+      held_count_ = 0;
+      many_.Run();
+    }
+  }
+
+  // Puts the rows held back.
+  void Flush() {
+    for (int i = 0; i < held_count_; ++i) {
+      PutOne(held_[static_cast<std::size_t>(i)]);
+    }
+    held_count_ = 0;
+  }
+
+ private:
+  static constexpr int kRows = 64;
+  struct Row {
+    std::int64_t when, area;
+    std::int32_t messages, dupes;
+  };
+
+  static std::string PutSql(const std::string& table, const std::string& key,
+                            int rows) {
+    std::string sql =
+        "INSERT INTO " + table + "(" + key + ", area, messages, dupes) VALUES";
+    for (int i = 0; i < rows; ++i) {
+      sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
+    }
+    return sql + " ON CONFLICT(" + key +
+           ", area) DO UPDATE SET messages = excluded.messages,"
+           " dupes = excluded.dupes";
+  }
+
+  void PutOne(const Row& row) {
+    one_.Bind(1, row.when)
+        .Bind(2, row.area)
+        .Bind(3, row.messages)
+        .Bind(4, row.dupes)
+        .Run();
+  }
+
+  Statement many_, one_, get_;
+  RowsWritten written_;
+  std::array<Row, kRows> held_{};
+  int held_count_ = 0;
+};
 
 // The cp437 byte of each character a byte shows as in UTF-8.
 std::string Utf8ToCp437(std::string_view text) {
@@ -315,26 +425,18 @@ struct HistoryWriter::Impl {
     add_area.emplace(db,
                      "INSERT INTO areas(echotag, grp, passthru)"
                      " VALUES(?1, ?2, ?3)");
-    put_day.emplace(
-        db,
-        "INSERT INTO days(day, area, messages, dupes)"
-        " VALUES(?1, ?2, ?3, ?4) ON CONFLICT(day, area) DO UPDATE"
-        " SET messages = excluded.messages, dupes = excluded.dupes");
-    get_day.emplace(db,
-                    "SELECT messages, dupes FROM days WHERE day = ?1 AND"
-                    " area = ?2");
-    put_month.emplace(db,
-                      "INSERT INTO months(month, area, messages, dupes)"
-                      " VALUES(?1, ?2, ?3, ?4) ON CONFLICT(month, area) DO"
-                      " UPDATE SET messages = excluded.messages,"
-                      " dupes = excluded.dupes");
-    get_month.emplace(db,
-                      "SELECT messages, dupes FROM months WHERE month = ?1"
-                      " AND area = ?2");
+    days.emplace(db, "days", "day");
+    months.emplace(db, "months", "month");
     put_board.emplace(db,
                       "INSERT OR REPLACE INTO board(day, messages, dupes)"
                       " VALUES(?1, ?2, ?3)");
-    ReadAreas();
+    find_area.emplace(db,
+                      "SELECT id FROM areas WHERE echotag = ?1 AND grp = ?2"
+                      " AND passthru = ?3");
+    in_order.emplace(db,
+                     "SELECT id, echotag, grp, passthru FROM areas"
+                     " ORDER BY id");
+    NextInOrder();
     extend.emplace(db,
                    "INSERT INTO meta(key, value) VALUES('first_day', ?1),"
                    " ('last_day', ?1) ON CONFLICT(key) DO UPDATE SET value ="
@@ -342,33 +444,15 @@ struct HistoryWriter::Impl {
                    " ELSE max(value, excluded.value) END");
   }
 
-  // The key of an area in `ids`: its echotag as the table holds it
-  // (UTF-8), its group letter and its passthru byte.
-  static void AreaKey(std::string_view utf8_tag, char group,
-                      std::uint8_t passthru, std::string* key) {
-    key->assign(utf8_tag);
-    key->push_back('\0');
-    key->push_back(group);
-    key->push_back(static_cast<char>(passthru));
-  }
-
-  // The areas table, read once: a day's roll-over then looks its areas up
-  // in memory, and only an area new to the history is written.
-  void ReadAreas() {
-    ids.reserve(static_cast<std::size_t>(
-        PragmaValue(db, "SELECT count(*) FROM areas") + 1024));
-    Statement rows(db, "SELECT id, echotag, grp, passthru FROM areas");
-    while (rows.Step()) {
-      const std::string_view grp = rows.Text(2);
-      AreaKey(rows.Text(1), grp.empty() ? '?' : grp[0],
-              static_cast<std::uint8_t>(rows.Integer(3)), &key);
-      ids.emplace(key, rows.Integer(0));
-    }
-  }
-
-  std::int64_t AreaId(const TorvRecord& record) {
-    const char group = CorrectedGroup(record.Group());
-    const std::string_view cp437 = record.EchoTagView();
+  // The id of the record's area: its echotag as the table holds it
+  // (UTF-8), its group letter and its passthru byte. The areas were added
+  // in the order of TORV.DAT's records, so the areas table read in the
+  // order of its ids nearly always gives the next record's area; any
+  // other is looked up by the table's unique index, and one new to the
+  // history is added.
+  std::int64_t AreaId(const FinishedBlocks& record) {
+    const char group = CorrectedGroup(record.group);
+    const std::string_view cp437 = record.EchoTag();
     // Echotags are ASCII nearly always, and ASCII is its own UTF-8.
     const bool ascii = std::all_of(cp437.begin(), cp437.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x80;
@@ -377,43 +461,39 @@ struct HistoryWriter::Impl {
       Cp437ToUtf8(cp437).swap(tag);
     }
     const std::string_view utf8 = ascii ? cp437 : std::string_view(tag);
-    AreaKey(utf8, group, record.Passthru(), &key);
-    const auto found = ids.find(key);
-    if (found != ids.end()) {
-      return found->second;
+    const std::string_view grp(&group, 1);
+    if (in_order_row && in_order->Text(1) == utf8 && in_order->Text(2) == grp &&
+        in_order->Integer(3) == record.passthru) {
+      const std::int64_t id = in_order->Integer(0);
+      NextInOrder();
+      return id;
     }
-    add_area->Bind(1, utf8)
-        .Bind(2, std::string_view(&group, 1))
-        .Bind(3, record.Passthru())
-        .Run();
-    const std::int64_t id = sqlite3_last_insert_rowid(db.get());
-    ids.emplace(key, id);
-    return id;
+    find_area->Bind(1, utf8).Bind(2, grp).Bind(3, record.passthru);
+    if (find_area->Step()) {
+      const std::int64_t id = find_area->Integer(0);
+      find_area->Reset();
+      // Areas dropped from TORV.DAT since are passed over.
+      while (in_order_row && in_order->Integer(0) <= id) {
+        NextInOrder();
+      }
+      return id;
+    }
+    add_area->Bind(1, utf8).Bind(2, grp).Bind(3, record.passthru).Run();
+    return sqlite3_last_insert_rowid(db.get());
   }
 
-  // Puts one finished block's row. A second record of the same area in
-  // one roll-over (an echotag twice in TORV.DAT) adds to the first.
-  void Put(Statement& put, Statement& get,
-           std::unordered_set<std::uint64_t>& written, std::int64_t when,
-           std::int64_t area, std::int32_t messages, std::int32_t dupes) {
-    if (!written.insert(RowKey(when, area)).second) {
-      get.Bind(1, when).Bind(2, area);
-      if (get.Step()) {
-        messages = WrapAdd(messages, static_cast<std::int32_t>(get.Integer(0)));
-        dupes = WrapAdd(dupes, static_cast<std::int32_t>(get.Integer(1)));
-        get.Reset();
-      }
-    }
-    put.Bind(1, when).Bind(2, area).Bind(3, messages).Bind(4, dupes).Run();
+  // Steps the areas in the order of their ids; once past the last, no more.
+  void NextInOrder() {
+    in_order_row = in_order_row_ever && in_order->Step();
+    in_order_row_ever = in_order_row;
   }
 
   Connection db;
   bool in_transaction = false;
-  std::optional<Statement> add_area, put_day, get_day, put_month, get_month,
-      put_board, extend;
-  std::unordered_set<std::uint64_t> days_written, months_written;
-  std::unordered_map<std::string, std::int64_t> ids;
-  std::string key;
+  std::optional<Statement> add_area, find_area, in_order, put_board, extend;
+  std::optional<TablePut> days, months;
+  bool in_order_row = false;
+  bool in_order_row_ever = true;  // false once the areas have run out
   std::string tag;
 };
 
@@ -427,53 +507,84 @@ HistoryWriter::~HistoryWriter() {
   }
 }
 
-void HistoryWriter::Add(const TorvRecord& before, const RolledBlocks& rolled,
-                        RecordKind kind) {
-  if (!rolled.daily && !rolled.monthly) {
-    return;
-  }
-  if (kind == RecordKind::kHeader) {
-    if (rolled.daily) {
-      const PeriodCounters day = before.Period(kPeriodDaily);
-      impl_->extend->Bind(1, day.start_date).Run();
-      impl_->put_board->Bind(1, day.start_date)
-          .Bind(2, day.messages)
-          .Bind(3, day.dupes)
-          .Run();
-    }
-    return;
-  }
+FinishedBlocks FinishedBlocks::Of(const TorvRecord& before,
+                                  const RolledBlocks& rolled, RecordKind kind) {
+  FinishedBlocks finished;
+  finished.kind = kind;
   const PeriodCounters day = before.Period(kPeriodDaily);
   const PeriodCounters month = before.Period(kPeriodMonthly);
-  const bool day_row = rolled.daily && (day.messages != 0 || day.dupes != 0);
-  const bool month_row =
-      rolled.monthly && (month.messages != 0 || month.dupes != 0);
-  if (!day_row && !month_row) {
+  if (kind == RecordKind::kHeader) {
+    finished.day_finished = rolled.daily;
+  } else {
+    finished.day_finished =
+        rolled.daily && (day.messages != 0 || day.dupes != 0);
+    finished.month_finished =
+        rolled.monthly && (month.messages != 0 || month.dupes != 0);
+  }
+  if (!finished.any()) {
+    return finished;
+  }
+  finished.day = day.start_date;
+  finished.day_messages = day.messages;
+  finished.day_dupes = day.dupes;
+  finished.month = month.start_date;
+  finished.month_messages = month.messages;
+  finished.month_dupes = month.dupes;
+  finished.group = before.Group();
+  finished.passthru = before.Passthru();
+  const std::string_view tag = before.EchoTagView().substr(0, kMostTag);
+  tag.copy(finished.echo_tag.data(), tag.size());
+  finished.echo_tag_length = static_cast<std::uint8_t>(tag.size());
+  return finished;
+}
+
+void HistoryWriter::Add(const FinishedBlocks& finished) {
+  if (!finished.any()) {
     return;
   }
-  const std::int64_t area = impl_->AreaId(before);
-  if (day_row) {
-    impl_->Put(*impl_->put_day, *impl_->get_day, impl_->days_written,
-               day.start_date, area, day.messages, day.dupes);
+  if (finished.kind == RecordKind::kHeader) {
+    impl_->extend->Bind(1, finished.day).Run();
+    impl_->put_board->Bind(1, finished.day)
+        .Bind(2, finished.day_messages)
+        .Bind(3, finished.day_dupes)
+        .Run();
+    return;
   }
-  if (month_row) {
-    impl_->Put(*impl_->put_month, *impl_->get_month, impl_->months_written,
-               MonthKey(month.start_date), area, month.messages, month.dupes);
+  const std::int64_t area = impl_->AreaId(finished);
+  if (finished.day_finished) {
+    impl_->days->Put(finished.day, area, finished.day_messages,
+                     finished.day_dupes);
+  }
+  if (finished.month_finished) {
+    impl_->months->Put(MonthKey(finished.month), area, finished.month_messages,
+                       finished.month_dupes);
   }
 }
 
-void HistoryWriter::Commit(DayNumber today, int keep_days) {
+void HistoryWriter::Prune(DayNumber today, int keep_days) {
   if (keep_days > 0) {
     const std::int64_t cutoff = std::int64_t{today} - keep_days;
     Statement prune(impl_->db, "DELETE FROM days WHERE day < ?1");
     prune.Bind(1, cutoff).Run();
     Statement prune_board(impl_->db, "DELETE FROM board WHERE day < ?1");
     prune_board.Bind(1, cutoff).Run();
+  }
+}
+
+void HistoryWriter::Commit(DayNumber today, int keep_days) {
+  impl_->days->Flush();
+  impl_->months->Flush();
+  // Rows of the run older than the days kept go too (a board that was not
+  // run for longer); those before them went with Prune, or go now.
+  Prune(today, keep_days);
+  if (keep_days > 0) {
+    const std::int64_t cutoff = std::int64_t{today} - keep_days;
     Statement first(impl_->db,
                     "UPDATE meta SET value = max(value, ?1)"
                     " WHERE key = 'first_day'");
     first.Bind(1, cutoff).Run();
   }
+  impl_->in_order->Reset();
   impl_->db.Exec("COMMIT");
   impl_->in_transaction = false;
 }
@@ -494,24 +605,26 @@ struct HistoryReader::Impl {
     }
   }
 
-  // An area of the areas table, by id.
-  struct Area {
-    std::string echo_tag;  // cp437; empty for an id no area has
-    char group = '?';
+  // The areas table, read the first time it is asked for: the echotags
+  // (cp437) and group letters by id. Ids are given from 1 up; an id no
+  // area has holds an empty echotag.
+  struct Areas {
+    TextPool echo_tags;
+    std::vector<char> groups;
+    std::size_t size() const { return groups.size(); }
   };
-
-  // The areas table, read the first time it is asked for. Ids are given
-  // from 1 up, so a vector indexed by id holds them.
-  const std::vector<Area>& Areas() {
+  const Areas& ReadAreas() {
     if (!areas_read) {
       Statement rows(db, "SELECT id, echotag, grp FROM areas ORDER BY id");
       while (rows.Step()) {
         const auto id = static_cast<std::size_t>(rows.Integer(0));
-        if (id >= areas.size()) {
-          areas.resize(id + 1);
+        while (areas.size() < id) {
+          areas.echo_tags.Add({});
+          areas.groups.push_back('?');
         }
         const std::string_view grp = rows.Text(2);
-        areas[id] = {Utf8ToCp437(rows.Text(1)), grp.empty() ? '?' : grp[0]};
+        areas.echo_tags.Add(Utf8ToCp437(rows.Text(1)));
+        areas.groups.push_back(grp.empty() ? '?' : grp[0]);
       }
       areas_read = true;
     }
@@ -521,7 +634,7 @@ struct HistoryReader::Impl {
   Connection db;
   DayNumber first_day = kNoDate;
   DayNumber last_day = kNoDate;
-  std::vector<Area> areas;
+  Areas areas;
   bool areas_read = false;
 };
 
@@ -565,11 +678,11 @@ std::vector<HistoryReader::LastMail> HistoryReader::LastMailDays() const {
   return out;
 }
 
-std::vector<std::string> HistoryReader::EchoTagsWithMailSince(
+std::vector<std::string_view> HistoryReader::EchoTagsWithMailSince(
     DayNumber first) const {
   // The rows are read in their own order and marked by area id; only then
   // are the ids turned into echotags.
-  const std::vector<Impl::Area>& areas = impl_->Areas();
+  const Impl::Areas& areas = impl_->ReadAreas();
   std::vector<bool> active(areas.size());
   Statement rows(impl_->db,
                  "SELECT area FROM days WHERE day >= ?1 AND messages <> 0");
@@ -580,10 +693,10 @@ std::vector<std::string> HistoryReader::EchoTagsWithMailSince(
       active[id] = true;
     }
   }
-  std::vector<std::string> out;
+  std::vector<std::string_view> out;
   for (std::size_t id = 0; id < areas.size(); ++id) {
     if (active[id]) {
-      out.push_back(areas[id].echo_tag);
+      out.push_back(areas.echo_tags[id]);
     }
   }
   std::sort(out.begin(), out.end());
@@ -595,7 +708,7 @@ std::vector<HistoryReader::EchoSums> HistoryReader::SumsOfEchoes(
     DayNumber first, DayNumber split, DayNumber last) const {
   // The rows of the days are read in their own order and summed by area;
   // the areas are then summed by echotag.
-  const std::vector<Impl::Area>& areas = impl_->Areas();
+  const Impl::Areas& areas = impl_->ReadAreas();
   std::vector<std::pair<std::int64_t, std::int64_t>> by_area(areas.size());
   std::vector<bool> seen(areas.size());
   Statement rows(impl_->db,
@@ -611,21 +724,28 @@ std::vector<HistoryReader::EchoSums> HistoryReader::SumsOfEchoes(
     (rows.Integer(0) < split ? by_area[id].first : by_area[id].second) +=
         rows.Integer(2);
   }
-  std::map<std::string, EchoSums> by_tag;
+  // The areas seen, by echotag; those of one echotag by id, so that the
+  // last gives the latest group.
+  std::vector<std::uint32_t> ids;
   for (std::size_t id = 0; id < areas.size(); ++id) {
-    if (!seen[id]) {
-      continue;
+    if (seen[id]) {
+      ids.push_back(static_cast<std::uint32_t>(id));
     }
-    EchoSums& sums = by_tag[areas[id].echo_tag];
-    sums.echo_tag = areas[id].echo_tag;
-    sums.group = areas[id].group;  // the latest area's
+  }
+  std::stable_sort(ids.begin(), ids.end(),
+                   [&](std::uint32_t a, std::uint32_t b) {
+                     return areas.echo_tags[a] < areas.echo_tags[b];
+                   });
+  std::vector<EchoSums> out;
+  for (const std::uint32_t id : ids) {
+    const std::string_view tag = areas.echo_tags[id];
+    if (out.empty() || out.back().echo_tag != tag) {
+      out.push_back({tag, '?', 0, 0});
+    }
+    EchoSums& sums = out.back();
+    sums.group = areas.groups[id];
     sums.before += by_area[id].first;
     sums.recent += by_area[id].second;
-  }
-  std::vector<EchoSums> out;
-  out.reserve(by_tag.size());
-  for (auto& [tag, sums] : by_tag) {
-    out.push_back(std::move(sums));
   }
   return out;
 }
@@ -664,12 +784,12 @@ std::vector<HistoryReader::BoardDay> HistoryReader::BoardDays() const {
 }
 
 std::vector<HistoryReader::GroupMonth> HistoryReader::GroupMonths() const {
-  const std::vector<Impl::Area>& areas = impl_->Areas();
+  const Impl::Areas& areas = impl_->ReadAreas();
   std::map<std::pair<int, char>, std::pair<std::int64_t, std::int64_t>> sums;
   Statement rows(impl_->db, "SELECT month, area, messages, dupes FROM months");
   while (rows.Step()) {
     const auto id = static_cast<std::size_t>(rows.Integer(1));
-    const char group = id < areas.size() ? areas[id].group : '?';
+    const char group = id < areas.size() ? areas.groups[id] : '?';
     auto& sum = sums[{static_cast<int>(rows.Integer(0)), group}];
     sum.first += rows.Integer(2);
     sum.second += rows.Integer(3);

@@ -26,6 +26,8 @@
 #ifndef TORV_COMMON_DATABASE_HISTORY_H_
 #define TORV_COMMON_DATABASE_HISTORY_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +56,37 @@ class HistoryFailure : public std::runtime_error {
   int status_;
 };
 
+// What the history keeps of one record's roll-over: its echotag, group byte
+// and passthru flag, and the Daily and Monthly blocks it finished (a block
+// not finished, or without mail in an area, is left out). 68 bytes where
+// the record has 250, as thousands wait to be written.
+struct FinishedBlocks {
+  static constexpr std::size_t kMostTag = 35;
+  RecordKind kind = RecordKind::kArea;
+  bool day_finished = false;
+  bool month_finished = false;
+  char group = '?';
+  std::uint8_t passthru = 0;
+  std::uint8_t echo_tag_length = 0;
+  std::array<char, kMostTag> echo_tag{};
+  DayNumber day = 0;
+  std::int32_t day_messages = 0;
+  std::int32_t day_dupes = 0;
+  DayNumber month = 0;
+  std::int32_t month_messages = 0;
+  std::int32_t month_dupes = 0;
+
+  // `before` is the record as it was read, `rolled` the blocks that the
+  // roll-over started anew.
+  static FinishedBlocks Of(const TorvRecord& before, const RolledBlocks& rolled,
+                           RecordKind kind);
+  // Whether it gives the history anything.
+  bool any() const { return day_finished || month_finished; }
+  std::string_view EchoTag() const {
+    return std::string_view(echo_tag.data(), echo_tag_length);
+  }
+};
+
 // The roll-over of one run written into the history, as one transaction.
 // Every member throws HistoryFailure.
 class HistoryWriter {
@@ -73,11 +106,18 @@ class HistoryWriter {
   // finished day or month of an area with mail gives its row, dated with
   // the day or month its block belonged to; the header's finished day
   // extends the days the history covers.
+  void Add(const FinishedBlocks& finished);
   void Add(const TorvRecord& before, const RolledBlocks& rolled,
-           RecordKind kind);
+           RecordKind kind) {
+    Add(FinishedBlocks::Of(before, rolled, kind));
+  }
 
   // Drops the daily rows of days before today - keep_days (0 keeps every
-  // day) and commits, durably.
+  // day). Done early (on the thread that writes, while TORV.DAT is read),
+  // it leaves Commit little to drop.
+  void Prune(DayNumber today, int keep_days);
+
+  // Prunes as above and commits, durably.
   void Commit(DayNumber today, int keep_days);
 
  private:
@@ -119,13 +159,15 @@ class HistoryReader {
   std::vector<LastMail> LastMailDays() const;
 
   // The echotags (cp437) with a message on `first` or a later day, in
-  // ascending order; only those days' rows are read.
-  std::vector<std::string> EchoTagsWithMailSince(DayNumber first) const;
+  // ascending order; only those days' rows are read. The texts are the
+  // reader's: they last as long as it does.
+  std::vector<std::string_view> EchoTagsWithMailSince(DayNumber first) const;
 
   // Each echotag with mail from `first` to `last`: its messages before
-  // `split` and from it on, and its latest group letter; by echotag.
+  // `split` and from it on, and its latest group letter; by echotag. The
+  // echotags are the reader's: they last as long as it does.
   struct EchoSums {
-    std::string echo_tag;  // cp437
+    std::string_view echo_tag;  // cp437
     char group = '?';
     std::int64_t before = 0;
     std::int64_t recent = 0;

@@ -32,7 +32,12 @@ void RollOverYearly(TorvRecord& record, DayNumber today) {
 RollOver::RollOver(DayNumber today)
     : today_(today),
       date_(DayNumberToDate(today)),
-      sunday_(DayOfWeek(today) == 0) {}
+      sunday_(DayOfWeek(today) == 0) {
+  month_first_ = today - (date_.day - 1);
+  month_end_ = month_first_ + DaysInMonth(date_.month, date_.year);
+  year_first_ = DateToDayNumber(1, 1, date_.year);
+  year_end_ = year_first_ + (IsLeapYear(date_.year) ? 366 : 365);
+}
 
 RolledBlocks RollOver::Apply(TorvRecord& record, RecordKind kind) const {
   RolledBlocks rolled;
@@ -45,19 +50,26 @@ RolledBlocks RollOver::Apply(TorvRecord& record, RecordKind kind) const {
     rolled.daily = true;
   }
 
-  if (DayNumberToDate(record.StartDate(kPeriodYearly)).year != date_.year) {
+  // A block that began in this year (or month) needs no conversion of
+  // its date, which is most of them.
+  const DayNumber year_start = record.StartDate(kPeriodYearly);
+  if ((year_start < year_first_ || year_start >= year_end_) &&
+      DayNumberToDate(year_start).year != date_.year) {
     RollOverYearly(record, today_);
     rolled.yearly = true;
   }
 
-  const CalendarDate month_start =
-      DayNumberToDate(record.StartDate(kPeriodMonthly));
-  bool new_month = month_start.month != date_.month;
-  // The header's month test ignores the year: a header last rolled in
-  // March keeps its Monthly block in March of the next year. Kept, as the
-  // database has always been kept that way.
-  if (kind == RecordKind::kArea && month_start.year != date_.year) {
-    new_month = true;
+  const DayNumber month_start_day = record.StartDate(kPeriodMonthly);
+  bool new_month = false;
+  if (month_start_day < month_first_ || month_start_day >= month_end_) {
+    const CalendarDate month_start = DayNumberToDate(month_start_day);
+    new_month = month_start.month != date_.month;
+    // The header's month test ignores the year: a header last rolled in
+    // March keeps its Monthly block in March of the next year. Kept, as
+    // the database has always been kept that way.
+    if (kind == RecordKind::kArea && month_start.year != date_.year) {
+      new_month = true;
+    }
   }
   if (new_month) {
     RollOverMonthly(record, today_);

@@ -42,6 +42,11 @@ class RollOver {
   DayNumber today_;
   CalendarDate date_;
   bool sunday_;
+  // The days of this month and of this year: [first, end).
+  DayNumber month_first_ = 0;
+  DayNumber month_end_ = 0;
+  DayNumber year_first_ = 0;
+  DayNumber year_end_ = 0;
 };
 
 // RollOver(today).Apply(record, kind).

@@ -68,10 +68,13 @@ void DatabaseSession::Close() {
 }
 
 void DatabaseSession::RollOver(TorvRecord& record, RecordKind kind) const {
-  if (watcher_ != nullptr) {
-    watcher_->BeforeRollOver(record, kind, roll_over_.today());
+  if (watcher_ == nullptr) {
+    roll_over_.Apply(record, kind);
+    return;
   }
-  roll_over_.Apply(record, kind);
+  const TorvRecord before = record;
+  const RolledBlocks rolled = roll_over_.Apply(record, kind);
+  watcher_->RolledOver(before, rolled, kind, roll_over_.today());
 }
 
 Replacement& DatabaseSession::Rewrite() {

@@ -35,11 +35,11 @@ struct DatabaseSettings {
 class RollOverWatcher {
  public:
   virtual ~RollOverWatcher() = default;
-  // `record` as it was read (its Daily and Monthly blocks, echotag, group
-  // and passthru status as they stood), about to be rolled over to
-  // `today`.
-  virtual void BeforeRollOver(const TorvRecord& record, RecordKind kind,
-                              DayNumber today) = 0;
+  // `before` is a record as it was read (its Daily and Monthly blocks,
+  // echotag, group and passthru status as they stood), just rolled over to
+  // `today`; `rolled` tells which of its blocks began anew.
+  virtual void RolledOver(const TorvRecord& before, const RolledBlocks& rolled,
+                          RecordKind kind, DayNumber today) = 0;
   // Every record has been read and rolled over; TORV.DAT is not yet
   // replaced.
   virtual void RecordsRead() = 0;

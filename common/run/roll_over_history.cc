@@ -10,6 +10,20 @@ HistorySettings HistorySettingsOf(const ProgramConfig& config) {
           false};
 }
 
+HistoryCloser::~HistoryCloser() {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+void HistoryCloser::Close(std::unique_ptr<HistoryWriter> writer) {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+  thread_ =
+      std::thread([writer = std::move(writer)]() mutable { writer.reset(); });
+}
+
 RollOverHistory::RollOverHistory(DatabaseSession& session,
                                  const HistorySettings& settings,
                                  std::function<void()> before_stop)
@@ -17,6 +31,7 @@ RollOverHistory::RollOverHistory(DatabaseSession& session,
       name_(settings.file),
       keep_days_(settings.keep_days),
       read_by_reports_(settings.read_by_reports),
+      closer_(settings.closer != nullptr ? settings.closer : &own_closer_),
       before_stop_(std::move(before_stop)) {
   if (name_.empty()) {
     return;
@@ -37,8 +52,8 @@ RollOverHistory::RollOverHistory(DatabaseSession& session,
   // The file is opened (its areas read, the transaction begun) by the
   // thread too, while TORV.DAT is read.
   batch_.reserve(kBatch);
-  thread_ = std::thread(
-      [this, host, wait = settings.lock_wait_seconds] { Work(host, wait); });
+  thread_ = std::thread([this, host, wait = settings.lock_wait_seconds,
+                         today = session.today()] { Work(host, wait, today); });
   watching_ = true;
   session.Watch(this);
 }
@@ -47,29 +62,22 @@ RollOverHistory::~RollOverHistory() {
   if (thread_.joinable()) {
     Drain(/*cancel=*/true);
   }
-  if (closer_.joinable()) {
-    closer_.join();
-  }
   if (watching_) {
     session_.Watch(nullptr);
   }
 }
 
-void RollOverHistory::BeforeRollOver(const TorvRecord& record, RecordKind kind,
-                                     DayNumber today) {
+void RollOverHistory::RolledOver(const TorvRecord& before,
+                                 const RolledBlocks& rolled, RecordKind kind,
+                                 DayNumber /*today*/) {
   if (!watching_ || failed_.load(std::memory_order_relaxed)) {
     return;
   }
-  if (!roll_over_ || roll_over_->today() != today) {
-    roll_over_.emplace(today);
-  }
-  // The roll-over of a copy tells which blocks the record finishes.
-  TorvRecord rolled = record;
-  const RolledBlocks blocks = roll_over_->Apply(rolled, kind);
-  if (!blocks.daily && !blocks.monthly) {
+  const FinishedBlocks finished = FinishedBlocks::Of(before, rolled, kind);
+  if (!finished.any()) {
     return;
   }
-  batch_.push_back({record, blocks, kind});
+  batch_.push_back(finished);
   if (batch_.size() == kBatch) {
     Hand(std::move(batch_));
     batch_.clear();
@@ -77,22 +85,26 @@ void RollOverHistory::BeforeRollOver(const TorvRecord& record, RecordKind kind,
   }
 }
 
-void RollOverHistory::Hand(std::vector<Pending> batch) {
+void RollOverHistory::Hand(std::vector<FinishedBlocks> batch) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return waiting_.size() < kBatchesWaiting; });
   waiting_.push_back(std::move(batch));
   changed_.notify_all();
 }
 
-void RollOverHistory::Work(const std::string& host, int lock_wait_seconds) {
+void RollOverHistory::Work(const std::string& host, int lock_wait_seconds,
+                           DayNumber today) {
   try {
     writer_ = std::make_unique<HistoryWriter>(host, lock_wait_seconds);
+    // The days no longer kept are dropped while the first records are
+    // read; the batches wait meanwhile.
+    writer_->Prune(today, keep_days_);
   } catch (const HistoryFailure& failure) {
     failure_ = failure;
     failed_ = true;
   }
   for (;;) {
-    std::vector<Pending> batch;
+    std::vector<FinishedBlocks> batch;
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return !waiting_.empty() || done_; });
@@ -103,12 +115,12 @@ void RollOverHistory::Work(const std::string& host, int lock_wait_seconds) {
       waiting_.pop_front();
       changed_.notify_all();
     }
-    for (const Pending& pending : batch) {
+    for (const FinishedBlocks& finished : batch) {
       if (failed_.load(std::memory_order_relaxed)) {
         break;
       }
       try {
-        writer_->Add(pending.record, pending.blocks, pending.kind);
+        writer_->Add(finished);
       } catch (const HistoryFailure& failure) {
         failure_ = failure;
         failed_ = true;
@@ -161,8 +173,7 @@ void RollOverHistory::RecordsRead() {
   if (read_by_reports_) {
     writer_.reset();
   } else {
-    closer_ = std::thread(
-        [writer = std::move(writer_)]() mutable { writer.reset(); });
+    closer_->Close(std::move(writer_));
   }
 }
 

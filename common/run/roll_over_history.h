@@ -27,6 +27,22 @@
 
 namespace torv {
 
+// Closes committed history files on a thread of its own while the run goes
+// on: closing puts the WAL into the file, which takes a few fsyncs. The run
+// waits for it when the closer ends.
+class HistoryCloser {
+ public:
+  HistoryCloser() = default;
+  ~HistoryCloser();
+  HistoryCloser(const HistoryCloser&) = delete;
+  HistoryCloser& operator=(const HistoryCloser&) = delete;
+
+  void Close(std::unique_ptr<HistoryWriter> writer);
+
+ private:
+  std::thread thread_;
+};
+
 // Which history file a run keeps, and how.
 struct HistorySettings {
   std::string file;  // HISTORY_FILE; empty: none
@@ -35,6 +51,10 @@ struct HistorySettings {
   // Whether the run's reports read the history, and so need its rows
   // committed before they begin.
   bool read_by_reports = false;
+  // Where the committed file is closed while the run goes on, when the
+  // reports do not read it; null: by the roll-over's own closer, which
+  // the end of the roll-over waits for.
+  HistoryCloser* closer = nullptr;
 };
 
 HistorySettings HistorySettingsOf(const ProgramConfig& config);
@@ -56,24 +76,20 @@ class RollOverHistory : public RollOverWatcher {
   // day or a month go to it in batches. A failure is kept and stops the run
   // at RecordsRead, so that the loop that reads the records needs no stop
   // path of its own.
-  void BeforeRollOver(const TorvRecord& record, RecordKind kind,
-                      DayNumber today) override;
+  void RolledOver(const TorvRecord& before, const RolledBlocks& rolled,
+                  RecordKind kind, DayNumber today) override;
   // Waits for the rows and commits them.
   void RecordsRead() override;
 
  private:
-  struct Pending {
-    TorvRecord record;
-    RolledBlocks blocks;
-    RecordKind kind;
-  };
-  // Records a batch holds; at most two wait for the thread.
-  static constexpr std::size_t kBatch = 4096;
-  static constexpr std::size_t kBatchesWaiting = 2;
+  // Records a batch holds, and how many batches may wait for the thread
+  // (about 1 MiB): enough for the records read while it prunes.
+  static constexpr std::size_t kBatch = 1024;
+  static constexpr std::size_t kBatchesWaiting = 16;
 
-  void Hand(std::vector<Pending> batch);
+  void Hand(std::vector<FinishedBlocks> batch);
   // The thread: opens the file, then writes the batches.
-  void Work(const std::string& host, int lock_wait_seconds);
+  void Work(const std::string& host, int lock_wait_seconds, DayNumber today);
   // Hands the last batch and waits for the thread to write them all; with
   // `cancel`, it writes no more.
   void Drain(bool cancel);
@@ -83,23 +99,23 @@ class RollOverHistory : public RollOverWatcher {
   const std::string name_;
   const int keep_days_;
   const bool read_by_reports_;
+  HistoryCloser* const closer_;
   const std::function<void()> before_stop_;
   // Used by the thread until it has ended, then by the run's thread.
   std::unique_ptr<HistoryWriter> writer_;
-  std::optional<torv::RollOver> roll_over_;
   bool watching_ = false;
 
-  std::vector<Pending> batch_;
+  std::vector<FinishedBlocks> batch_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<Pending>> waiting_;  // guarded by mutex_
-  bool done_ = false;                         // guarded by mutex_
+  std::deque<std::vector<FinishedBlocks>> waiting_;  // guarded by mutex_
+  bool done_ = false;                                // guarded by mutex_
   std::atomic<bool> failed_{false};
   // Set by the thread; read once it has ended.
   std::optional<HistoryFailure> failure_;
-  // Closes the committed file (its checkpoint) while the run goes on.
-  std::thread closer_;
+  // Closes the committed file when the settings name no closer.
+  HistoryCloser own_closer_;
 };
 
 }  // namespace torv

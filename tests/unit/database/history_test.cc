@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,61 @@ TEST(HistoryWriterTest, AnEchotagTwiceInOneRollOverAddsUp) {
   RollInto(file, areas, day + 1);
   EXPECT_EQ(Daily(file),
             (std::vector<std::string>{"2001-03-05|TWICE|A|0|40|4"}));
+}
+
+// More areas than the writer puts with one statement, in an order that
+// changes between two roll-overs (areas dropped, added in the middle, one
+// moved to another group, echotags twice, near and far apart): every row
+// is the sum of its records, and an area keeps its id.
+TEST(HistoryWriterTest, ManyAreasInAChangingOrderGiveTheirSums) {
+  TempDir dir;
+  const std::string file = dir.File("HIST.DB");
+  const DayNumber day = Day(10, 8, 2011);
+  const auto tag = [](int n) { return "AREA." + std::to_string(1000 + n); };
+  std::vector<TorvRecord> first;
+  first.reserve(300);
+  for (int n = 0; n < 300; ++n) {
+    first.push_back(Area(tag(n), 'A', day, n + 1, n + 1));
+  }
+  RollInto(file, first, day + 1);
+
+  std::vector<TorvRecord> second;
+  std::map<std::string, int> sums;
+  const auto add = [&](const std::string& t, char group, int messages) {
+    second.push_back(Area(t, group, day + 1, messages, messages));
+    sums[t + "|" + group] += messages;
+  };
+  for (int n = 0; n < 300; ++n) {
+    if (n % 7 == 3) {
+      continue;  // dropped
+    }
+    if (n == 151) {
+      add("NEW.IN.THE.MIDDLE", 'A', 5);
+    }
+    add(tag(n), n == 200 ? 'B' : 'A', 2 * n + 1);
+    if (n == 11) {
+      add(tag(n), 'A', 1000);  // twice, one after the other
+    }
+  }
+  add(tag(20), 'A', 7);  // twice, far apart
+  RollInto(file, second, day + 2);
+
+  std::vector<std::string> expected;
+  expected.reserve(sums.size());
+  for (const auto& [key, messages] : sums) {
+    expected.push_back("2011-08-11|" + key + "|" + std::to_string(messages));
+  }
+  EXPECT_EQ(Query(file,
+                  "SELECT day, echotag, grp, messages FROM daily"
+                  " WHERE day = '2011-08-11' ORDER BY echotag, grp"),
+            expected);
+  // 300 areas, the new one and the one moved to group B.
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM areas"),
+            (std::vector<std::string>{"302"}));
+  EXPECT_EQ(Query(file,
+                  "SELECT count(*) FROM days d JOIN areas a ON a.id = d.area"
+                  " WHERE a.echotag = 'AREA.1005' AND a.grp = 'A'"),
+            (std::vector<std::string>{"2"}));
 }
 
 TEST(HistoryWriterTest, GroupOrPassthruChangedMakesAnotherAreaRow) {

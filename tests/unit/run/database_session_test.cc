@@ -23,11 +23,11 @@ class RecordingWatcher : public RollOverWatcher {
  public:
   explicit RecordingWatcher(const TempDir& dir) : dir_(dir) {}
 
-  void BeforeRollOver(const TorvRecord& record, RecordKind kind,
-                      DayNumber today) override {
+  void RolledOver(const TorvRecord& record, const RolledBlocks& rolled,
+                  RecordKind kind, DayNumber today) override {
     seen.push_back({record.EchoTag(), record.Group(), record.Passthru(),
                     record.Period(kPeriodDaily), record.Period(kPeriodMonthly),
-                    kind, today});
+                    kind, today, rolled});
   }
   void RecordsRead() override {
     ++ends;
@@ -42,6 +42,7 @@ class RecordingWatcher : public RollOverWatcher {
     PeriodCounters monthly;
     RecordKind kind;
     DayNumber today;
+    RolledBlocks rolled;
   };
   std::vector<Seen> seen;
   int ends = 0;
@@ -127,6 +128,8 @@ TEST_F(DatabaseSessionTest, WatcherSeesRecordsBeforeTheRollOverAndTheEnd) {
     EXPECT_EQ(watcher.seen[i].daily, before[i].Period(kPeriodDaily));
     EXPECT_EQ(watcher.seen[i].monthly, before[i].Period(kPeriodMonthly));
     EXPECT_EQ(watcher.seen[i].today, Today(clock_));
+    EXPECT_TRUE(watcher.seen[i].rolled.daily);
+    EXPECT_TRUE(watcher.seen[i].rolled.monthly);
   }
   EXPECT_EQ(watcher.seen[2].group, 'C');
   EXPECT_EQ(watcher.seen[2].passthru, 1);

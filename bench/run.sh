@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The performance bench of torvtext, torvutil and torvcount
-# (docs/performance.md).
+# (docs/performance.md), and at its end the history's bench
+# (bench/history.sh).
 #
 # Builds the programs in a Release build of its own (build/bench-release),
 # generates two bench BBSes (65,535 and 16,384 areas) and a counting bench
@@ -35,7 +36,7 @@ while [ $# -gt 0 ]; do
     --micro) mode=micro ;;
     --profile) mode=profile ;;
     -h | --help)
-      sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)
@@ -623,6 +624,11 @@ echo "M2 torvcount peak RSS: $(Median "$(MeasureFile memory torvcount/count)" |
 echo "S3 torvcount: $(awk '$NF == "total" { print $4 }' \
   "$results/strace_count_torvcount") system calls," \
   "fsync and its kin: $(cat "$results/sync_torvcount") (strace -T)"
+
+# The history: H1 to H3 and M1 with it (bench/history.sh).
+echo
+echo "The history, $rounds rounds (bench/history.sh):"
+"$root/bench/history.sh" --rounds "$rounds" | sed 's/^/  /'
 
 echo
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

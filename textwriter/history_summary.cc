@@ -24,7 +24,8 @@ HistorySummary ReadHistorySummary(const std::string& host_path,
     std::sort(summary.active_tags.begin(), summary.active_tags.end());
   }
   if (needs.trends_today != kNoDate) {
-    summary.trends = ReadTrends(reader, needs.trends_today);
+    summary.trends =
+        ReadTrends(reader, needs.trends_today, *needs.trends_config);
   }
   return summary;
 }

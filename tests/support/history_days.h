@@ -19,12 +19,14 @@ inline void AddRollOver(HistoryWriter& writer, const TorvRecord& record,
   writer.Add(record, RollOver(next_day).Apply(rolled, kind), kind);
 }
 
-// The roll-over of the next day over the record of an area whose Daily,
-// Monthly and Yearly blocks began on `day`, with `messages` that day.
+// The roll-over of the next day over the record of an area of `group`
+// whose Daily, Monthly and Yearly blocks began on `day`, with `messages`
+// that day.
 inline void AddAreaDay(HistoryWriter& writer, const std::string& echotag,
-                       DayNumber day, std::int32_t messages) {
+                       DayNumber day, std::int32_t messages, char group = 'A') {
   AreaSpec area;
   area.echotag = echotag;
+  area.group = group;
   area.periods[kPeriodDaily] = {day, {}, messages, 0};
   area.periods[kPeriodMonthly].start_date = day;
   area.periods[kPeriodYearly].start_date = day;

@@ -33,7 +33,7 @@ using torv::PeriodCounters;
 // How an area's mail has gone over the last months.
 enum class Course {
   kSteady,
-  kRising,   // doubles and more over the last 60 days
+  kRising,   // grows threefold over the last 60 days
   kFalling,  // falls to a quarter over the last 60 days
   kQuiet,    // nobody has written since some 100 days ago
   kNew,      // made 20 days ago, nobody has written yet
@@ -125,23 +125,15 @@ class Account {
   explicit Account(DayNumber today)
       : today_(today), first_(today - kAccountDays) {
     for (std::size_t i = 0; i < kAreaCount; ++i) {
-      // Running sums: sum_[i][n] is the mail of the n days before first_ + n.
+      // Running sums: messages_[i][n] and dupes_[i][n] are the mail of
+      // the first n days.
       messages_[i].assign(1, 0);
       dupes_[i].assign(1, 0);
       for (DayNumber day = first_; day <= today_; ++day) {
         const std::int32_t messages = Messages(i, day);
-        const std::int32_t dupes =
-            messages > 0 && Mix(static_cast<std::uint32_t>(i) + 1000,
-                                static_cast<std::uint32_t>(day)) %
-                                    9 ==
-                                0
-                ? 1 + static_cast<std::int32_t>(
-                          Mix(static_cast<std::uint32_t>(day),
-                              static_cast<std::uint32_t>(i)) %
-                          3)
-                : 0;
         messages_[i].push_back(messages_[i].back() + messages);
-        dupes_[i].push_back(dupes_[i].back() + dupes);
+        dupes_[i].push_back(dupes_[i].back() +
+                            (messages > 0 ? Dupes(i, day) : 0));
       }
     }
   }
@@ -204,6 +196,15 @@ class Account {
       usual = usual * 3 / 5;
     }
     return static_cast<std::int32_t>((usual + 50) / 100);
+  }
+
+  // The dupes of area i on a day with mail: 1 to 3 on one day in nine.
+  static std::int32_t Dupes(std::size_t i, DayNumber day) {
+    const auto area = static_cast<std::uint32_t>(i);
+    const auto when = static_cast<std::uint32_t>(day);
+    return Mix(area + 1000, when) % 9 == 0
+               ? 1 + static_cast<std::int32_t>(Mix(when, area) % 3)
+               : 0;
   }
 
   DayNumber today_;

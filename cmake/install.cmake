@@ -6,6 +6,7 @@
 #                                and of the trends (torv-trends.schema.json)
 #   share/doc/torv/examples/     the sample BBS: torv.cfg, README and the
 #                                binary files written by make_sample_bbs
+#                                (TORV.DAT and its history among them)
 #   share/doc/torv/examples/crashmail/  the CrashMail BBS
 # Tests, fuzz targets and the generator itself are not installed.
 include(GNUInstallDirs)

@@ -62,6 +62,7 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
         return job.kind->key.starts_with("TRENDS_");
       })) {
     needs.trends_today = today;
+    needs.trends_config = &report_config;
   }
   std::string host;
   auto summary = std::make_shared<HistorySummary>();

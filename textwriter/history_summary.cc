@@ -30,7 +30,8 @@ HistorySummary ReadHistorySummary(const std::string& host_path,
     summary.active_tags.Seal();
   }
   if (needs.trends_today != kNoDate) {
-    summary.trends = ReadTrends(reader, needs.trends_today);
+    summary.trends =
+        ReadTrends(reader, needs.trends_today, *needs.trends_config);
   }
   return summary;
 }

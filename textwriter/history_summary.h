@@ -30,6 +30,9 @@ struct HistorySummary {
 struct HistoryNeeds {
   DayNumber active_since = kNoDate;  // kNoDate: no active_tags
   DayNumber trends_today = kNoDate;  // kNoDate: no trends
+  // The configuration whose groups and excluded echoes the trends leave
+  // out; set with trends_today.
+  const ReportConfig* trends_config = nullptr;
 };
 
 // Reads the parts asked for. Throws HistoryFailure.

@@ -171,9 +171,7 @@ const PeriodNumbers& PeriodNumbersCache::Of(ReportPeriod period,
 void MarkSelectableAreas(std::vector<ListedArea>& areas,
                          const ReportConfig& config) {
   for (ListedArea& area : areas) {
-    area.selectable =
-        config.group_flags[static_cast<std::size_t>(GroupIndex(area.group))] &&
-        !config.exclude_list.IsExcluded(area.EchoTag());
+    area.selectable = config.Selectable(area.group, area.EchoTag());
   }
 }
 

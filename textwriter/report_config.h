@@ -80,6 +80,14 @@ struct ReportConfig {
   bool web_gzip = false;
   // DORMANT_DAYS: an area without a message in so many days is dormant.
   int dormant_days = kDefaultDormantDays;
+
+  // Whether the reports may list an area of this group letter (corrected:
+  // "A" to "Z" or "?") and echotag: its group selected, its echotag not
+  // excluded.
+  bool Selectable(char group, std::string_view echotag) const {
+    return group_flags[static_cast<std::size_t>(GroupIndex(group))] &&
+           !exclude_list.IsExcluded(echotag);
+  }
 };
 
 // Reads the report writer's keys into a ReportConfig.

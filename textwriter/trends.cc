@@ -18,7 +18,8 @@ EchoTrend TrendOf(const HistoryReader::EchoSums& sums) {
 
 }  // namespace
 
-Trends ReadTrends(const HistoryReader& history, DayNumber today) {
+Trends ReadTrends(const HistoryReader& history, DayNumber today,
+                  const ReportConfig& config) {
   Trends trends;
   trends.first_before = today - 2 * kTrendDays;
   trends.first_recent = today - kTrendDays;
@@ -30,6 +31,9 @@ Trends ReadTrends(const HistoryReader& history, DayNumber today) {
   std::vector<const HistoryReader::EchoSums*> rising;
   std::vector<const HistoryReader::EchoSums*> falling;
   for (const HistoryReader::EchoSums& echo : sums) {
+    if (!config.Selectable(echo.group, echo.echo_tag)) {
+      continue;
+    }
     if (echo.recent > echo.before) {
       rising.push_back(&echo);
     } else if (echo.recent < echo.before) {

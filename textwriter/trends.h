@@ -12,6 +12,7 @@
 
 #include "common/database/calendar.h"
 #include "common/database/history.h"
+#include "textwriter/report_config.h"
 
 namespace torv {
 
@@ -37,8 +38,11 @@ struct Trends {
   std::vector<HistoryReader::GroupMonth> group_months;
 };
 
-// The trends as the history has them on `today`.
-Trends ReadTrends(const HistoryReader& history, DayNumber today);
+// The trends as the history has them on `today`, of the echoes that the
+// configuration lets the bulletins list (ReportConfig::Selectable, by the
+// echo's latest group letter).
+Trends ReadTrends(const HistoryReader& history, DayNumber today,
+                  const ReportConfig& config);
 
 // A month (yyyymm) as "YYYY-MM", as the page and the document show it (a
 // day as IsoDateText).

@@ -7,8 +7,10 @@
 #  3. every installed page renders with `man -l` without a warning;
 #  4. the Debian package (tools/package.sh, lintian included), unpacked with
 #     dpkg-deb, runs its torvtext and torvutil on a copy of its sample BBS:
-#     torvtext writes every bulletin that the sample configuration names,
-#     and a history file that the sqlite3 shell reads;
+#     torvtext writes every bulletin that the sample configuration names
+#     (the trends from the sample's history among them) and its dormant
+#     list, and makes a history file of its own that the sqlite3 shell
+#     reads;
 #  5. the README's own install lines, copied as they stand, install the
 #     package with apt.
 # Installs the Debian packages it needs when they are missing.
@@ -47,6 +49,7 @@ expected=(
   share/doc/torv/examples/gecho/setup.ge
   share/doc/torv/examples/gecho/areafile.ge
   share/doc/torv/examples/stats/TORV.DAT
+  share/doc/torv/examples/stats/HISTORY.DB
   share/doc/torv/examples/crashmail/README
   share/doc/torv/examples/crashmail/crashmail.prefs
   share/doc/torv/examples/crashmail/torv.cfg
@@ -113,15 +116,17 @@ run_packaged() {
 run_packaged torvtext.out "the packaged torvtext on the sample BBS" \
   torvtext torv.cfg /WRITEAREA
 
-# Every bulletin the sample configuration names, "\" taken as "/".
+# Every bulletin the sample configuration names (the 21 of the periods and
+# the 2 of the trends) and the dormant list, "\" taken as "/".
 bulletins=()
 while read -r key value _; do
   case "${key^^}" in
-    *_ANSI_FILE | *_AVATAR_FILE | *_ASCII_FILE) bulletins+=("${value//\\//}") ;;
+    *_ANSI_FILE | *_AVATAR_FILE | *_ASCII_FILE | DORMANT_FILE)
+      bulletins+=("${value//\\//}") ;;
   esac
 done < <(tr -d '\r' <"$bbs/torv.cfg")
-[ "${#bulletins[@]}" -eq 21 ] ||
-  fail "the sample configuration names ${#bulletins[@]} bulletins, not 21"
+[ "${#bulletins[@]}" -eq 24 ] ||
+  fail "the sample configuration names ${#bulletins[@]} bulletins and lists, not 24"
 # The folder part of a name is found in either case, as the programs do.
 for bulletin in "${bulletins[@]}"; do
   find "$bbs" -ipath "$bbs/$bulletin" -type f -size +0 | grep -q . ||
@@ -130,8 +135,15 @@ done
 find "$bbs" -ipath "$bbs/logs/torv.log" -type f -size +0 | grep -q . ||
   fail "the packaged torvtext wrote no activity log"
 
-# With a history file, the packaged torvtext (linked with the system's
-# libsqlite3) makes it, and the sqlite3 shell reads its views.
+# The sample's history, which the trends were read from, has days and
+# months in its views for the sqlite3 shell.
+[ "$(sqlite3 -readonly "$bbs/stats/HISTORY.DB" \
+  "SELECT (SELECT count(*) FROM daily) > 0 AND (SELECT count(*) FROM monthly) > 0")" = 1 ] ||
+  fail "the sample's history has no days or no months in its views"
+
+# Given a history file that is missing (the later key holds), the packaged
+# torvtext (linked with the system's libsqlite3) makes it, and the sqlite3
+# shell reads its views.
 printf 'HISTORY_FILE history.db\r\n' >>"$bbs/torv.cfg"
 run_packaged history.out "the packaged torvtext with a history file" \
   torvtext torv.cfg /WRITEAREA

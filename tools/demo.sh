@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs, lays out a copy of the sample BBS in
 # build/default/demo (the files under examples/ stay as they are), runs
-# torvtext on it with /WRITEAREA and shows one of its bulletins.
+# torvtext on it with /WRITEAREA and shows the Today bulletin, the trends
+# bulletin (from the sample's history) and the dormant list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,3 +40,9 @@ echo "Activity log: $demo/logs/TORV.LOG"
 echo
 echo "--- $demo/bulletin/TODAY.ASC (code page 437 shown as UTF-8) ---"
 iconv -f CP437 -t UTF-8 "$demo/bulletin/TODAY.ASC" | tr -d '\r'
+echo
+echo "--- $demo/bulletin/TRENDS.ASC (code page 437 shown as UTF-8) ---"
+iconv -f CP437 -t UTF-8 "$demo/bulletin/TRENDS.ASC" | tr -d '\r'
+echo
+echo "--- $demo/DORMANT.TXT (no message in the last 90 days) ---"
+tr -d '\r' <"$demo/DORMANT.TXT"

@@ -1,7 +1,9 @@
 // The sample BBS run by the real torvtext with its configuration file as a
 // DOS editor writes it (CR LF), as a Linux editor writes it (LF) and with
-// CR alone: every key takes effect alike, so the bulletins and the log are
-// the same bytes.
+// CR alone: every key takes effect alike, so the bulletins, the dormant
+// list and the log are the same bytes. The sample's history gives the
+// trends bulletins and a dormant list of the areas gone quiet, the new
+// area in its grace.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,7 +64,10 @@ TEST(SampleBbsTest, ConfigurationLineEndsMakeNoDifference) {
 
     const std::map<std::string, std::string> bulletins =
         Written(dir, "bulletin");
-    EXPECT_EQ(bulletins.size(), 21u);
+    EXPECT_EQ(bulletins.size(), 23u);
+    EXPECT_NE(bulletins.at("TRENDS.ASC").find("Rising Echoes"),
+              std::string::npos);
+    EXPECT_EQ(dir.Read("DORMANT.TXT"), "BBS.ADS\r\nPASCAL\r\nOS2.PROG\r\n");
     const std::string log = dir.Read("logs/TORV.LOG");
     if (first_bulletins.empty()) {
       first_bulletins = bulletins;

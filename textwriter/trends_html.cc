@@ -89,9 +89,9 @@ void AppendDays(const Trends& trends, std::string* page) {
       Points(mean, top, kChartWidth, kChartHeight) + "\"/>\n</svg>\n";
   *page += "<p>" + IsoDateText(trends.board_days.front().day) + " to " +
            IsoDateText(trends.board_days.back().day) + ", " +
-           std::to_string(trends.board_days.size()) +
+           CountText(static_cast<std::int64_t>(trends.board_days.size())) +
            " days; the thick line is the mean of 7 days, the highest day " +
-           std::to_string(static_cast<std::int64_t>(top)) +
+           CountText(static_cast<std::int64_t>(top)) +
            " messages.</p>\n</section>\n";
 }
 
@@ -118,8 +118,7 @@ void AppendMonths(const Trends& trends, std::string* page) {
     *page += "<tr><th scope=\"row\">" + IsoMonth(month) + "</th>";
     for (char group : groups) {
       const auto found = by_group.find(group);
-      *page += "<td>" +
-               std::to_string(found == by_group.end() ? 0 : found->second) +
+      *page += "<td>" + CountText(found == by_group.end() ? 0 : found->second) +
                "</td>";
     }
     *page += "</tr>\n";
@@ -148,15 +147,15 @@ void AppendEchoes(std::string_view title, const std::vector<EchoTrend>& echoes,
                   "<svg class=\"spark\" viewBox=\"0 0 %d %d\" width=\"%d\" "
                   "height=\"%d\" role=\"img\" aria-label=\"",
                   kSparkWidth, kSparkHeight, kSparkWidth, kSparkHeight);
-    std::string change = std::to_string(echo.change());
+    std::string change = CountText(echo.change());
     if (echo.change() > 0) {
       change.insert(change.begin(), '+');
     }
     *page += "<tr><th scope=\"row\">" + Html(echo.echo_tag) + "</th><td>" +
              Html(std::string_view(&echo.group, 1)) + "</td><td>" +
-             std::to_string(echo.before) + "</td><td>" +
-             std::to_string(echo.recent) + "</td><td>" + change + "</td><td>" +
-             spark + "the last 30 days of " + Html(echo.echo_tag) +
+             CountText(echo.before) + "</td><td>" + CountText(echo.recent) +
+             "</td><td>" + change + "</td><td>" + spark +
+             "the last 30 days of " + Html(echo.echo_tag) +
              "\"><polyline fill=\"none\" stroke=\"#6a8fbf\" "
              "stroke-width=\"1.5\" points=\"" +
              Points(days, top, kSparkWidth, kSparkHeight) +
@@ -177,8 +176,9 @@ void AppendDormant(const ReportContext& context, std::string* page) {
   }
   const std::vector<std::string> dormant =
       DormantAreas(context.stats.areas, history, today, days);
-  *page += "<p>No message in the last " + std::to_string(days) +
-           " days: " + std::to_string(dormant.size()) + " areas.</p>\n";
+  *page += "<p>No message in the last " + CountText(days) +
+           " days: " + CountText(static_cast<std::int64_t>(dormant.size())) +
+           (dormant.size() == 1 ? " area" : " areas") + ".</p>\n";
   if (!dormant.empty()) {
     *page += "<ul class=\"dormant\">\n";
     for (const std::string& tag : dormant) {

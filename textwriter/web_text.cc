@@ -154,6 +154,11 @@ char* PutPerDayCount(char* at, const PerDayValue& per_day) {
 
 }  // namespace
 
+std::string CountText(std::int64_t n) {
+  char text[WebRow::kNumberRoom];
+  return std::string(text, PutCount(text, n));
+}
+
 WebRow& WebRow::Count(std::int64_t n) {
   at_ = PutCount(at_, n);
   return *this;

@@ -24,6 +24,8 @@ void AppendHtmlText(std::string_view cp437, std::string* out);
 // "1992-12-15"; "" for a day that is no date of the calendar (NoDate, or a
 // damaged date before 1600 or after 9999).
 std::string IsoDateText(DayNumber day);
+// A number for people to read, its thousands separated ("270,000").
+std::string CountText(std::int64_t n);
 // "1992-12-15T15:07:09", the local time without its offset.
 std::string IsoMomentText(const LocalDateTime& moment);
 

@@ -108,7 +108,9 @@ void AppendMonths(const Trends& trends, std::string* page) {
     return;
   }
   *page +=
-      "<div class=\"wide\">\n<table class=\"months\">\n<thead><tr>"
+      "<div class=\"wide\" tabindex=\"0\" role=\"region\""
+      " aria-label=\"Messages per month of each group\">\n"
+      "<table class=\"months\">\n<thead><tr>"
       "<th scope=\"col\">Month</th>";
   for (char group : groups) {
     *page += "<th scope=\"col\">" + Html(std::string_view(&group, 1)) + "</th>";

@@ -7,7 +7,8 @@
 # needs them. The pages are served from 127.0.0.1 by Python's http.server,
 # as a web server serves them.
 #
-#   tools/measure-web.sh           the sample BBS's Total, Daily and index
+#   tools/measure-web.sh           the sample BBS's Total, Daily, index and
+#                                  trends pages
 #   tools/measure-web.sh --big     also the 65,535-area board's first Total
 #                                  page, a continuation page and the index
 set -euo pipefail
@@ -33,9 +34,9 @@ site="$PWD/$build"
 sample_picture_bbs "$build/web-measure" \
   'TOTAL_HTML_FILE WWW\TOTAL.HTM' 'TODAY_HTML_FILE WWW\TODAY.HTM' \
   'WEEKLY_HTML_FILE WWW\WEEKLY.HTM' 'TOTAL_JSON_FILE WWW\TOTAL.JSN' \
-  'HTML_INDEX_FILE WWW\INDEX.HTM'
+  'HTML_INDEX_FILE WWW\INDEX.HTM' 'TRENDS_HTML_FILE WWW\TRENDS.HTM'
 pages=(web-measure/www/TOTAL.HTM web-measure/www/TODAY.HTM
-  web-measure/www/INDEX.HTM)
+  web-measure/www/INDEX.HTM web-measure/www/TRENDS.HTM)
 
 if [ "$big" -eq 1 ]; then
   # The bench's generator and its configuration of every report.

@@ -2,6 +2,7 @@
 // written in order by the run's thread.
 #include "textwriter/report_pipeline.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -71,11 +72,16 @@ unsigned ReportWorkers() {
 }
 
 ReportPipeline::ReportPipeline(std::size_t reports, Make make, unsigned workers,
-                               std::size_t bytes_ahead)
+                               std::size_t bytes_ahead,
+                               const std::vector<bool>& left)
     : make_(std::move(make)),
       bytes_ahead_limit_(bytes_ahead),
       reports_ahead_(workers),
       reports_(reports) {
+  for (std::size_t report = 0; report < left.size(); ++report) {
+    reports_[report].left = left[report];
+  }
+  SkipLeft();
   for (unsigned w = 0; w < workers; ++w) {
     try {
       threads_.emplace_back([this, w] { Work(w); });
@@ -97,6 +103,12 @@ ReportPipeline::~ReportPipeline() {
   }
 }
 
+void ReportPipeline::SkipLeft() {
+  while (next_ < reports_.size() && reports_[next_].left) {
+    ++next_;
+  }
+}
+
 void ReportPipeline::Work(unsigned worker) {
   PieceSink sink(*this);
   for (;;) {
@@ -115,6 +127,7 @@ void ReportPipeline::Work(unsigned worker) {
       }
       report = next_++;
       reports_[report].claimed = true;
+      SkipLeft();
     }
     sink.set_report(report);
     std::exception_ptr failure;
@@ -189,10 +202,11 @@ void ReportPipeline::Take(std::size_t report,
   bytes_ahead_ -= taken.bytes_ahead;
   taken.bytes_ahead = 0;
   if (!taken.claimed) {
-    // Nobody has begun it (there is no worker): it is made here, each piece
-    // written as it comes.
+    // Nobody has begun it (there is no worker, or it is left to this
+    // thread): it is made here, each piece written as it comes.
     taken.claimed = true;
-    next_ = report + 1;
+    next_ = std::max(next_, report + 1);
+    SkipLeft();
     hold.unlock();
     changed_.notify_all();
     DirectSink sink(write);
@@ -226,6 +240,18 @@ void ReportPipeline::Take(std::size_t report,
     }
     hold.unlock();
   }
+}
+
+void ReportPipeline::Pass(std::size_t report) {
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    taking_ = report;
+    started_ = true;
+    reports_[report].claimed = true;
+    next_ = std::max(next_, report + 1);
+    SkipLeft();
+  }
+  changed_.notify_all();
 }
 
 }  // namespace torv

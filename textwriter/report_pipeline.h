@@ -43,9 +43,11 @@ class ReportPipeline {
 
   // Starts up to `workers` threads (with none, or none the system would
   // start, Take makes every report itself). The pieces of the reports after
-  // the one being written may hold `bytes_ahead` bytes in all.
+  // the one being written may hold `bytes_ahead` bytes in all. The reports
+  // marked in `left` are left to the writing thread: no worker makes them,
+  // Take makes them there, or Pass passes over them.
   ReportPipeline(std::size_t reports, Make make, unsigned workers,
-                 std::size_t bytes_ahead);
+                 std::size_t bytes_ahead, const std::vector<bool>& left = {});
   // Stops the workers, drops what they made and waits for them.
   ~ReportPipeline();
   ReportPipeline(const ReportPipeline&) = delete;
@@ -56,6 +58,10 @@ class ReportPipeline {
   // `write` throws leaves the pipeline to be destroyed.
   void Take(std::size_t report,
             const std::function<void(std::string_view)>& write);
+
+  // Takes the place of Take for a report left to the writing thread that
+  // is not made at all.
+  void Pass(std::size_t report);
 
   // The threads started.
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
@@ -70,6 +76,7 @@ class ReportPipeline {
   };
   struct Report {
     bool claimed = false;  // begun by a worker or by the writing thread
+    bool left = false;     // for the writing thread only
     std::deque<Queued> pieces;
     std::size_t bytes_ahead = 0;  // queued while another report was written
     bool done = false;
@@ -78,6 +85,8 @@ class ReportPipeline {
   class PieceSink;
 
   void Work(unsigned worker);
+  // Moves next_ past the reports left to the writing thread. Under the lock.
+  void SkipLeft();
   // Called by a worker's sink: waits for room, queues the piece (its bytes
   // to be transformed by `transform` when written, unless null), and gives
   // back a free buffer (or none) for the next one.

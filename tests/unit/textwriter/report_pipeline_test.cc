@@ -99,6 +99,45 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
   }
 }
 
+// No worker makes a report left to the writing thread: taking it makes it
+// there, passing over it makes nothing, and the others come as ever.
+TEST(ReportPipelineTest, ReportsLeftToTheWriterAreMadeWhenTakenOrPassedOver) {
+  const std::vector<bool> left = {false, true, false, true, true, false};
+  constexpr std::size_t kPassed = 3;
+  for (unsigned workers : {0u, 1u, 2u}) {
+    SCOPED_TRACE(workers);
+    std::mutex mutex;
+    std::map<std::size_t, std::vector<unsigned>> made_by;
+    ReportPipeline pipeline(
+        left.size(),
+        [&](std::size_t report, unsigned maker, ReportSink& sink) {
+          {
+            const std::lock_guard<std::mutex> hold(mutex);
+            made_by[report].push_back(maker);
+          }
+          sink.Write(Text(report));
+        },
+        workers, std::size_t{1} << 20, left);
+    for (std::size_t report = 0; report < left.size(); ++report) {
+      if (report == kPassed) {
+        pipeline.Pass(report);
+        continue;
+      }
+      std::string taken;
+      pipeline.Take(report, [&](std::string_view piece) { taken += piece; });
+      EXPECT_EQ(taken, Text(report)) << report;
+    }
+    EXPECT_EQ(made_by.count(kPassed), 0u);
+    for (const auto& [report, makers] : made_by) {
+      ASSERT_EQ(makers.size(), 1u) << report;
+      if (left[report]) {
+        EXPECT_EQ(makers[0], workers) << report;
+      }
+    }
+    EXPECT_EQ(made_by.size(), left.size() - 1);
+  }
+}
+
 TEST(ReportPipelineTest, WhatMakingThrowsComesOutOfTakingThatReport) {
   for (unsigned workers : {0u, 2u}) {
     SCOPED_TRACE(workers);

@@ -76,10 +76,13 @@ ReportPipeline::ReportPipeline(std::size_t reports, Make make, unsigned workers,
                                const std::vector<bool>& left)
     : make_(std::move(make)),
       bytes_ahead_limit_(bytes_ahead),
-      reports_ahead_(workers),
+      reports_ahead_(workers * kReportsAhead),
       reports_(reports) {
-  for (std::size_t report = 0; report < left.size(); ++report) {
-    reports_[report].left = left[report];
+  std::size_t rank = 0;
+  for (std::size_t report = 0; report < reports; ++report) {
+    reports_[report].left = report < left.size() && left[report];
+    reports_[report].rank = rank;
+    rank += reports_[report].left ? 0 : 1;
   }
   SkipLeft();
   for (unsigned w = 0; w < workers; ++w) {
@@ -116,11 +119,11 @@ void ReportPipeline::Work(unsigned worker) {
     {
       // The workers begin the first reports while the run's thread still
       // works on the database, and later keep each to the report being
-      // written or one of the few after it.
+      // written or one of the few after it that they make.
       std::unique_lock<std::mutex> hold(mutex_);
       changed_.wait(hold, [&] {
         return stopping_ || next_ >= reports_.size() ||
-               next_ <= taking_ + reports_ahead_;
+               reports_[next_].rank <= reports_[taking_].rank + reports_ahead_;
       });
       if (stopping_ || next_ >= reports_.size()) {
         return;
@@ -172,17 +175,18 @@ ReportPipeline::Piece ReportPipeline::Put(std::size_t report,
   // The report being written may be a few pieces ahead of the writer;
   // later ones share a small budget of bytes.
   changed_.wait(hold, [&] {
-    return stopping_ || (report == taking_ && started_
-                             ? put.pieces.size() < kPiecesAhead
-                             : bytes_ahead_ == 0 || bytes_ahead_ + piece.size <=
-                                                        bytes_ahead_limit_);
+    return stopping_ ||
+           (report == taking_ && started_
+                ? put.pieces.size() < kPiecesAhead
+                : bytes_ahead_ == 0 ||
+                      bytes_ahead_ + piece.capacity <= bytes_ahead_limit_);
   });
   if (stopping_) {
     throw Stopped();
   }
   if (report != taking_ || !started_) {
-    bytes_ahead_ += piece.size;
-    put.bytes_ahead += piece.size;
+    bytes_ahead_ += piece.capacity;
+    put.bytes_ahead += piece.capacity;
   }
   const std::size_t capacity = piece.capacity;
   put.pieces.push_back(Queued{std::move(piece), transform});

@@ -184,5 +184,43 @@ TEST(ReportPipelineTest, WorkersWaitForTheWriterAndStopWithThePipeline) {
   EXPECT_LT(written.load(), kLines * kLine);
 }
 
+// Before the writer takes anything, a worker makes the small reports after
+// the first up to its reports ahead, or as far as the buffers they hold
+// fit the budget, and no further.
+TEST(ReportPipelineTest, WorkerMakesSmallReportsAheadWithinItsBudget) {
+  constexpr std::size_t kReports = 3 * ReportPipeline::kReportsAhead;
+  struct Case {
+    std::size_t budget;
+    std::size_t most_made;  // before anything is taken
+  };
+  for (const Case& c :
+       {Case{std::size_t{64} << 20, ReportPipeline::kReportsAhead + 1},
+        // Each tiny report holds a buffer of a piece or more.
+        Case{2 * ReportPipeline::kPieceSize, 2}}) {
+    SCOPED_TRACE(c.budget);
+    std::atomic<std::size_t> made{0};
+    ReportPipeline pipeline(
+        kReports,
+        [&](std::size_t report, unsigned, ReportSink& sink) {
+          sink.Write(std::string(10, static_cast<char>('a' + report)));
+          ++made;
+        },
+        1, c.budget);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (made.load() < c.most_made &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(made.load(), c.most_made);
+    for (std::size_t report = 0; report < kReports; ++report) {
+      std::string taken;
+      pipeline.Take(report, [&](std::string_view piece) { taken += piece; });
+      EXPECT_EQ(taken, std::string(10, static_cast<char>('a' + report)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torv

@@ -173,7 +173,7 @@ ReportPipeline::Piece ReportPipeline::Put(std::size_t report,
   std::unique_lock<std::mutex> hold(mutex_);
   Report& put = reports_[report];
   // The report being written may be a few pieces ahead of the writer;
-  // later ones share a small budget of bytes.
+  // later ones share a small budget of memory.
   changed_.wait(hold, [&] {
     return stopping_ ||
            (report == taking_ && started_

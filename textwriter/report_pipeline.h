@@ -48,9 +48,8 @@ class ReportPipeline {
   // start, Take makes every report itself). The pieces of the reports after
   // the one being written may take `bytes_ahead` bytes of memory in all:
   // their buffers, so that a small report counts as the buffer it holds.
-  // The reports
-  // marked in `left` are left to the writing thread: no worker makes them,
-  // Take makes them there, or Pass passes over them.
+  // The reports marked in `left` are left to the writing thread: no worker
+  // makes them, Take makes them there, or Pass passes over them.
   ReportPipeline(std::size_t reports, Make make, unsigned workers,
                  std::size_t bytes_ahead, const std::vector<bool>& left = {});
   // Stops the workers, drops what they made and waits for them.

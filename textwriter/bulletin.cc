@@ -1,7 +1,6 @@
 // Writing a bulletin's body.
 #include "textwriter/bulletin.h"
 
-#include "common/text/cp437.h"
 #include "textwriter/area_report.h"
 #include "textwriter/group_tables.h"
 #include "textwriter/report_encoding.h"
@@ -70,7 +69,7 @@ void WriteAsciiBulletin(const ReportJob& job, const ReportContext& context,
 
 void WriteUtf8Bulletin(const ReportJob& job, const ReportContext& context,
                        ReportSink& out) {
-  out.SetTransform(&PutCp437AsUtf8);
+  out.SetTransform(kUtf8Bulletin);
   WriteIn(kFlavourAnsi, job, context, out);
 }
 

@@ -6,12 +6,16 @@
 #ifndef TORV_TEXTWRITER_BULLETIN_H_
 #define TORV_TEXTWRITER_BULLETIN_H_
 
+#include "common/text/cp437.h"
 #include "textwriter/report_context.h"
 #include "textwriter/report_file.h"
 #include "textwriter/report_kinds.h"
 #include "textwriter/report_sink.h"
 
 namespace torv {
+
+// What turns the bytes of the ANSI bulletin into the UTF-8 bulletin's.
+inline constexpr ReportSink::Transform kUtf8Bulletin = &PutCp437AsUtf8;
 
 // Writes the body of the period's bulletin into an open file.
 void WriteBulletin(ReportFile& file, ReportPeriod period,
@@ -24,7 +28,8 @@ void WriteAvatarBulletin(const ReportJob& job, const ReportContext& context,
                          ReportSink& out);
 void WriteAsciiBulletin(const ReportJob& job, const ReportContext& context,
                         ReportSink& out);
-// The ANSI bulletin, its bytes from 0x80 on turned into UTF-8.
+// The ANSI bulletin, its bytes from 0x80 on turned into UTF-8 by
+// kUtf8Bulletin.
 void WriteUtf8Bulletin(const ReportJob& job, const ReportContext& context,
                        ReportSink& out);
 

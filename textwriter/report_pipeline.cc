@@ -2,6 +2,7 @@
 // written in order by the run's thread.
 #include "textwriter/report_pipeline.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -71,11 +72,19 @@ unsigned ReportWorkers() {
 }
 
 ReportPipeline::ReportPipeline(std::size_t reports, Make make, unsigned workers,
-                               std::size_t bytes_ahead)
+                               std::size_t bytes_ahead,
+                               const std::vector<bool>& left)
     : make_(std::move(make)),
       bytes_ahead_limit_(bytes_ahead),
-      reports_ahead_(workers),
+      reports_ahead_(workers * kReportsAhead),
       reports_(reports) {
+  std::size_t rank = 0;
+  for (std::size_t report = 0; report < reports; ++report) {
+    reports_[report].left = report < left.size() && left[report];
+    reports_[report].rank = rank;
+    rank += reports_[report].left ? 0 : 1;
+  }
+  SkipLeft();
   for (unsigned w = 0; w < workers; ++w) {
     try {
       threads_.emplace_back([this, w] { Work(w); });
@@ -97,6 +106,12 @@ ReportPipeline::~ReportPipeline() {
   }
 }
 
+void ReportPipeline::SkipLeft() {
+  while (next_ < reports_.size() && reports_[next_].left) {
+    ++next_;
+  }
+}
+
 void ReportPipeline::Work(unsigned worker) {
   PieceSink sink(*this);
   for (;;) {
@@ -104,17 +119,18 @@ void ReportPipeline::Work(unsigned worker) {
     {
       // The workers begin the first reports while the run's thread still
       // works on the database, and later keep each to the report being
-      // written or one of the few after it.
+      // written or one of the few after it that they make.
       std::unique_lock<std::mutex> hold(mutex_);
       changed_.wait(hold, [&] {
         return stopping_ || next_ >= reports_.size() ||
-               next_ <= taking_ + reports_ahead_;
+               reports_[next_].rank <= reports_[taking_].rank + reports_ahead_;
       });
       if (stopping_ || next_ >= reports_.size()) {
         return;
       }
       report = next_++;
       reports_[report].claimed = true;
+      SkipLeft();
     }
     sink.set_report(report);
     std::exception_ptr failure;
@@ -157,19 +173,20 @@ ReportPipeline::Piece ReportPipeline::Put(std::size_t report,
   std::unique_lock<std::mutex> hold(mutex_);
   Report& put = reports_[report];
   // The report being written may be a few pieces ahead of the writer;
-  // later ones share a small budget of bytes.
+  // later ones share a small budget of memory.
   changed_.wait(hold, [&] {
-    return stopping_ || (report == taking_ && started_
-                             ? put.pieces.size() < kPiecesAhead
-                             : bytes_ahead_ == 0 || bytes_ahead_ + piece.size <=
-                                                        bytes_ahead_limit_);
+    return stopping_ ||
+           (report == taking_ && started_
+                ? put.pieces.size() < kPiecesAhead
+                : bytes_ahead_ == 0 ||
+                      bytes_ahead_ + piece.capacity <= bytes_ahead_limit_);
   });
   if (stopping_) {
     throw Stopped();
   }
   if (report != taking_ || !started_) {
-    bytes_ahead_ += piece.size;
-    put.bytes_ahead += piece.size;
+    bytes_ahead_ += piece.capacity;
+    put.bytes_ahead += piece.capacity;
   }
   const std::size_t capacity = piece.capacity;
   put.pieces.push_back(Queued{std::move(piece), transform});
@@ -189,10 +206,11 @@ void ReportPipeline::Take(std::size_t report,
   bytes_ahead_ -= taken.bytes_ahead;
   taken.bytes_ahead = 0;
   if (!taken.claimed) {
-    // Nobody has begun it (there is no worker): it is made here, each piece
-    // written as it comes.
+    // Nobody has begun it (there is no worker, or it is left to this
+    // thread): it is made here, each piece written as it comes.
     taken.claimed = true;
-    next_ = report + 1;
+    next_ = std::max(next_, report + 1);
+    SkipLeft();
     hold.unlock();
     changed_.notify_all();
     DirectSink sink(write);
@@ -226,6 +244,18 @@ void ReportPipeline::Take(std::size_t report,
     }
     hold.unlock();
   }
+}
+
+void ReportPipeline::Pass(std::size_t report) {
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    taking_ = report;
+    started_ = true;
+    reports_[report].claimed = true;
+    next_ = std::max(next_, report + 1);
+    SkipLeft();
+  }
+  changed_.notify_all();
 }
 
 }  // namespace torv

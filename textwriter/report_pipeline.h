@@ -40,12 +40,18 @@ class ReportPipeline {
   static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
   // The pieces of the report being written that may wait for the writer.
   static constexpr std::size_t kPiecesAhead = 4;
+  // The reports after the one being written that each worker may begin,
+  // within the bytes ahead.
+  static constexpr std::size_t kReportsAhead = 8;
 
   // Starts up to `workers` threads (with none, or none the system would
   // start, Take makes every report itself). The pieces of the reports after
-  // the one being written may hold `bytes_ahead` bytes in all.
+  // the one being written may take `bytes_ahead` bytes of memory in all:
+  // their buffers, so that a small report counts as the buffer it holds.
+  // The reports marked in `left` are left to the writing thread: no worker
+  // makes them, Take makes them there, or Pass passes over them.
   ReportPipeline(std::size_t reports, Make make, unsigned workers,
-                 std::size_t bytes_ahead);
+                 std::size_t bytes_ahead, const std::vector<bool>& left = {});
   // Stops the workers, drops what they made and waits for them.
   ~ReportPipeline();
   ReportPipeline(const ReportPipeline&) = delete;
@@ -56,6 +62,10 @@ class ReportPipeline {
   // `write` throws leaves the pipeline to be destroyed.
   void Take(std::size_t report,
             const std::function<void(std::string_view)>& write);
+
+  // Takes the place of Take for a report left to the writing thread that
+  // is not made at all.
+  void Pass(std::size_t report);
 
   // The threads started.
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
@@ -70,14 +80,18 @@ class ReportPipeline {
   };
   struct Report {
     bool claimed = false;  // begun by a worker or by the writing thread
+    bool left = false;     // for the writing thread only
+    std::size_t rank = 0;  // the reports before it that the workers make
     std::deque<Queued> pieces;
-    std::size_t bytes_ahead = 0;  // queued while another report was written
+    std::size_t bytes_ahead = 0;  // buffers queued while another was written
     bool done = false;
     std::exception_ptr failure;
   };
   class PieceSink;
 
   void Work(unsigned worker);
+  // Moves next_ past the reports left to the writing thread. Under the lock.
+  void SkipLeft();
   // Called by a worker's sink: waits for room, queues the piece (its bytes
   // to be transformed by `transform` when written, unless null), and gives
   // back a free buffer (or none) for the next one.
@@ -88,7 +102,7 @@ class ReportPipeline {
 
   Make make_;
   const std::size_t bytes_ahead_limit_;
-  const std::size_t reports_ahead_;  // one report ahead for each worker
+  const std::size_t reports_ahead_;  // kReportsAhead for each worker
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Report> reports_;   // a deque: a Report cannot be copied
@@ -97,7 +111,7 @@ class ReportPipeline {
   std::size_t taking_ = 0;       // the report being written
   bool started_ = false;         // whether the writing has begun
   std::size_t next_ = 0;         // the first report nobody has claimed
-  std::size_t bytes_ahead_ = 0;  // queued bytes of reports not taken yet
+  std::size_t bytes_ahead_ = 0;  // buffers queued of reports not taken yet
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

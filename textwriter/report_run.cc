@@ -1,7 +1,10 @@
 // The reports of a run, made ahead and written in order.
 #include "textwriter/report_run.h"
 
+#include <algorithm>
+
 #include "common/text/cp437.h"
+#include "textwriter/bulletin.h"
 #include "textwriter/database.h"
 #include "textwriter/gzip_copy.h"
 #include "textwriter/report_context.h"
@@ -14,6 +17,26 @@ std::string ScratchLeaf(const std::string& name) {
   const std::size_t separator = name.find_last_of("/\\");
   return name.substr(separator == std::string::npos ? 0 : separator + 1) +
          ".###";
+}
+
+// A file's name as the file system tells names apart: case and the kind
+// of separator aside.
+std::string FileKey(std::string_view name) {
+  std::string key = UpperCaseText(name);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  return key;
+}
+
+// The scratch file of a UTF-8 bulletin written beside its ANSI bulletin,
+// created; none when it cannot be, for the bulletin is then made in its
+// turn, where the failure stops the run.
+std::unique_ptr<Replacement> CreateConvertedFile(const std::string& name,
+                                                 FileSystem& files) {
+  auto file = std::make_unique<Replacement>(files, name, ScratchLeaf(name));
+  if (!file->Create().ok()) {
+    return nullptr;
+  }
+  return file;
 }
 
 }  // namespace
@@ -91,6 +114,40 @@ void ReportRun::Start(const Statistics& stats) {
   }
   plan_ = std::move(jobs);
 
+  // A UTF-8 bulletin is its period's ANSI bulletin in UTF-8: it is written
+  // from that one's bytes as they are written, kept in its scratch file
+  // until its turn, unless another file of the run has its name (their
+  // scratch files would meet).
+  const ReportKind* const ansi = &KindWithKey("_ANSI_FILE");
+  const ReportKind* const utf8 = &KindWithKey("_UTF8_FILE");
+  std::vector<std::string> keys;
+  for (const ReportJob& job : plan_) {
+    keys.push_back(FileKey(ReportFileName(job, config_)));
+  }
+  std::vector<bool> left(plan_.size(), false);
+  for (std::size_t to = 0; to < plan_.size(); ++to) {
+    if (plan_[to].kind != utf8) {
+      continue;
+    }
+    std::size_t from = 0;
+    while (from < to && (plan_[from].kind != ansi ||
+                         plan_[from].period != plan_[to].period)) {
+      ++from;
+    }
+    if (from == to) {
+      continue;
+    }
+    bool shared = false;
+    for (std::size_t other = 0; other < plan_.size() && !shared; ++other) {
+      shared = other != to &&
+               (keys[other] == keys[to] || keys[other] + ".GZ" == keys[to]);
+    }
+    if (!shared) {
+      conversions_.push_back({from, to});
+      left[to] = true;
+    }
+  }
+
   // What is made ahead of the report being written takes 2 MiB at most.
   constexpr std::size_t kBytesAhead = std::size_t{2} << 20;
   pipeline_.emplace(
@@ -102,16 +159,34 @@ void ReportRun::Start(const Statistics& stats) {
                                     links_};
         job.kind->write(job, context, sink);
       },
-      static_cast<unsigned>(numbers_.size() - 1), kBytesAhead);
+      static_cast<unsigned>(numbers_.size() - 1), kBytesAhead, left);
 }
 
 void ReportRun::Write(Platform& platform, const StopContext& stop) {
+  // The UTF-8 bulletins written beside their ANSI bulletins, for each
+  // conversion, until their turn; none where that failed.
+  std::vector<std::unique_ptr<Replacement>> converted(conversions_.size());
+  ByteSink::Buffer utf8_bytes;
   for (std::size_t i = 0; i < plan_.size(); ++i) {
     const ReportJob& job = plan_[i];
     StopIfSignalled(platform.signals);
     // A report is announced once, whatever the number of its pages.
     if (job.part == 1) {
       AnnounceReport(job, config_, stop);
+    }
+    const auto conversion = std::find_if(
+        conversions_.begin(), conversions_.end(),
+        [i](const Conversion& c) { return c.from == i || c.to == i; });
+    std::unique_ptr<Replacement>* const converted_file =
+        conversion == conversions_.end()
+            ? nullptr
+            : &converted[static_cast<std::size_t>(conversion -
+                                                  conversions_.begin())];
+    if (converted_file != nullptr && conversion->to == i && *converted_file) {
+      pipeline_->Pass(i);
+      PutInPlace(**converted_file, platform.signals);
+      converted_file->reset();
+      continue;
     }
     const std::string name = ReportFileName(job, config_);
     std::unique_ptr<Replacement> file =
@@ -126,10 +201,26 @@ void ReportRun::Write(Platform& platform, const StopContext& stop) {
                 created.code());
       }
     }
+    Replacement* utf8 = nullptr;
+    if (converted_file != nullptr && conversion->from == i) {
+      *converted_file = CreateConvertedFile(
+          ReportFileName(plan_[conversion->to], config_), platform.files);
+      utf8 = converted_file->get();
+    }
     pipeline_->Take(i, [&](std::string_view piece) {
       file->WriteThrough(piece);
       if (copy) {
         copy->Write(piece);
+      }
+      if (utf8 != nullptr) {
+        try {
+          utf8->WriteThrough(
+              ReportSink::Transformed(kUtf8Bulletin, piece, &utf8_bytes));
+        } catch (const IoFailure&) {
+          // Made in its turn instead, where the failure stops the run.
+          converted_file->reset();
+          utf8 = nullptr;
+        }
       }
     });
     PutInPlace(*file, platform.signals);

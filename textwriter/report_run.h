@@ -66,6 +66,13 @@ class ReportRun {
   void Write(Platform& platform, const StopContext& stop);
 
  private:
+  // A UTF-8 bulletin written from its period's ANSI bulletin: the bytes of
+  // the ANSI job, turned into UTF-8 as they are written, are its own.
+  struct Conversion {
+    std::size_t from;  // the ANSI bulletin's job
+    std::size_t to;    // the UTF-8 bulletin's
+  };
+
   // Deletes the continuation pages (and their copies) beyond the last one
   // of the job, left by a run of more pages.
   void RemoveStalePages(const ReportJob& job, FileSystem& files);
@@ -77,6 +84,7 @@ class ReportRun {
   std::vector<ReportJob> plan_;
   // For each job of the plan, how many files its report takes.
   std::vector<int> parts_;
+  std::vector<Conversion> conversions_;
   WebLinks links_;
   // The numbers of the period in hand, one for each thread that makes
   // reports.

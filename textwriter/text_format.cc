@@ -178,6 +178,17 @@ char* PutReal(char* at, double x, int width, int decimals) {
                     static_cast<int>(ClampWidth(width)));
 }
 
+namespace {
+
+// Three digits of n, below 1000, leading zeros written.
+char* PutThreeDigits(char* at, std::size_t n) {
+  *at++ = static_cast<char>('0' + n / 100);
+  std::memcpy(at, kDigitPairs + 2 * (n % 100), 2);
+  return at + 2;
+}
+
+}  // namespace
+
 char* PutGrouped(char* at, std::uint64_t magnitude, bool negative,
                  int decimals) {
   // The decimals (2 on the pages) among at most 20 digits.
@@ -185,29 +196,43 @@ char* PutGrouped(char* at, std::uint64_t magnitude, bool negative,
   if (negative) {
     *at++ = '-';
   }
-  // Written from the end, its length known first: the digits (at least
-  // one before the point), a comma before each group of three but the
-  // first, the point.
-  const int digits = DecimalDigitCount(magnitude, decimals + 1);
-  const int integer = digits - decimals;
-  char* const end = at + digits + (integer - 1) / 3 + (decimals > 0 ? 1 : 0);
-  char* p = end;
-  std::uint64_t value = magnitude;
-  for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
+  std::uint64_t integer = magnitude;
+  unsigned fraction = 0;
+  if (decimals > 0) {
+    const std::uint64_t scale = kPow10[static_cast<std::size_t>(decimals)];
+    fraction = static_cast<unsigned>(integer % scale);
+    integer /= scale;
+  }
+  // The integer part a group of three digits at a time, the last first;
+  // the first group without its leading zeros, so at least one digit.
+  std::size_t groups[7];
+  int count = 0;
+  while (integer >= 1000) {
+    groups[count++] = static_cast<std::size_t>(integer % 1000);
+    integer /= 1000;
+  }
+  const auto first = static_cast<std::size_t>(integer);
+  if (first >= 100) {
+    at = PutThreeDigits(at, first);
+  } else if (first >= 10) {
+    std::memcpy(at, kDigitPairs + 2 * first, 2);
+    at += 2;
+  } else {
+    *at++ = static_cast<char>('0' + first);
+  }
+  while (count > 0) {
+    *at++ = ',';
+    at = PutThreeDigits(at, groups[--count]);
   }
   if (decimals > 0) {
-    *--p = '.';
-  }
-  for (int i = 0; i < integer; ++i) {
-    if (i > 0 && i % 3 == 0) {
-      *--p = ',';
+    *at++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+      at[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
     }
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
+    at += decimals;
   }
-  return end;
+  return at;
 }
 
 void AppendLong(std::string& out, std::int32_t n) {

@@ -99,6 +99,45 @@ TEST(ReportPipelineTest, ReportsComeWholeAndInOrderOnAnyNumberOfWorkers) {
   }
 }
 
+// No worker makes a report left to the writing thread: taking it makes it
+// there, passing over it makes nothing, and the others come as ever.
+TEST(ReportPipelineTest, ReportsLeftToTheWriterAreMadeWhenTakenOrPassedOver) {
+  const std::vector<bool> left = {false, true, false, true, true, false};
+  constexpr std::size_t kPassed = 3;
+  for (unsigned workers : {0u, 1u, 2u}) {
+    SCOPED_TRACE(workers);
+    std::mutex mutex;
+    std::map<std::size_t, std::vector<unsigned>> made_by;
+    ReportPipeline pipeline(
+        left.size(),
+        [&](std::size_t report, unsigned maker, ReportSink& sink) {
+          {
+            const std::lock_guard<std::mutex> hold(mutex);
+            made_by[report].push_back(maker);
+          }
+          sink.Write(Text(report));
+        },
+        workers, std::size_t{1} << 20, left);
+    for (std::size_t report = 0; report < left.size(); ++report) {
+      if (report == kPassed) {
+        pipeline.Pass(report);
+        continue;
+      }
+      std::string taken;
+      pipeline.Take(report, [&](std::string_view piece) { taken += piece; });
+      EXPECT_EQ(taken, Text(report)) << report;
+    }
+    EXPECT_EQ(made_by.count(kPassed), 0u);
+    for (const auto& [report, makers] : made_by) {
+      ASSERT_EQ(makers.size(), 1u) << report;
+      if (left[report]) {
+        EXPECT_EQ(makers[0], workers) << report;
+      }
+    }
+    EXPECT_EQ(made_by.size(), left.size() - 1);
+  }
+}
+
 TEST(ReportPipelineTest, WhatMakingThrowsComesOutOfTakingThatReport) {
   for (unsigned workers : {0u, 2u}) {
     SCOPED_TRACE(workers);
@@ -143,6 +182,44 @@ TEST(ReportPipelineTest, WorkersWaitForTheWriterAndStopWithThePipeline) {
               kBudget + 2 * (ReportPipeline::kPieceSize + 2 * kLine));
   }
   EXPECT_LT(written.load(), kLines * kLine);
+}
+
+// Before the writer takes anything, a worker makes the small reports after
+// the first up to its reports ahead, or as far as the buffers they hold
+// fit the budget, and no further.
+TEST(ReportPipelineTest, WorkerMakesSmallReportsAheadWithinItsBudget) {
+  constexpr std::size_t kReports = 3 * ReportPipeline::kReportsAhead;
+  struct Case {
+    std::size_t budget;
+    std::size_t most_made;  // before anything is taken
+  };
+  for (const Case& c :
+       {Case{std::size_t{64} << 20, ReportPipeline::kReportsAhead + 1},
+        // Each tiny report holds a buffer of a piece or more.
+        Case{2 * ReportPipeline::kPieceSize, 2}}) {
+    SCOPED_TRACE(c.budget);
+    std::atomic<std::size_t> made{0};
+    ReportPipeline pipeline(
+        kReports,
+        [&](std::size_t report, unsigned, ReportSink& sink) {
+          sink.Write(std::string(10, static_cast<char>('a' + report)));
+          ++made;
+        },
+        1, c.budget);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (made.load() < c.most_made &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(made.load(), c.most_made);
+    for (std::size_t report = 0; report < kReports; ++report) {
+      std::string taken;
+      pipeline.Take(report, [&](std::string_view piece) { taken += piece; });
+      EXPECT_EQ(taken, std::string(10, static_cast<char>('a' + report)));
+    }
+  }
 }
 
 }  // namespace

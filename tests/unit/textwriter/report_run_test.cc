@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -93,6 +94,87 @@ TEST(ReportRunTest, UncreatableFileStopsAfterTheCreatingLine) {
             (std::vector<std::string>{
                 "\xFE Creating Last Run ASCII Report missing/LAST.TXT",
                 "\xFE Error Writing missing/LAST.TXT", "\xFE TORV Down."}));
+}
+
+// A run of the Total ANSI and UTF-8 bulletins with the Daily ASCII
+// bulletin written between them, each named with `names` (the ANSI
+// bulletin's, the ASCII one's); none named: the UTF-8 bulletin alone.
+void RunUtf8Bulletin(ReportHarness& h, const char* ansi = nullptr,
+                     const char* ascii = nullptr) {
+  h.SelectAllGroups();
+  h.AddArea("FIDO.SYSOP", 'A', 1, 0, kPeriodTotal, 1234, 5);
+  h.AddArea("LOCAL.CHAT", 'B', 2, 0, kPeriodTotal, 7, 0);
+  if (ansi != nullptr) {
+    h.SetFileName(kPeriodTotal, kFlavourAnsi, ansi);
+    h.SetFileName(kPeriodDaily, kFlavourAscii, ascii);
+  }
+  h.config.report_files.Set({&KindWithKey("_UTF8_FILE"), kPeriodTotal},
+                            "TOTAL.UTF");
+  const Statistics stats = h.Stats();
+  ReportRun run(h.config, h.group_names, kReportTitle, h.clock, h.report_files);
+  run.Start(stats);
+  run.Write(h.platform, h.stop);
+}
+
+// The first operation of the kind on a file whose name ends so; 0: none.
+int FirstOn(const ReportHarness& h, FsOp op, std::string_view end) {
+  for (int n = 1; n <= h.report_files.Count(op); ++n) {
+    if (h.report_files.FileOf(op, n).ends_with(end)) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+// The UTF-8 bulletin is written from the ANSI bulletin's bytes as they are
+// written, its file created beside the ANSI one. Where that file cannot be
+// created or written, or another report has its name, it is made in its
+// turn instead. Either way the run announces the same and writes the
+// bulletin made alone, and leaves no scratch file.
+TEST(ReportRunTest, Utf8BulletinWrittenWithTheAnsiOneOrMadeInItsTurn) {
+  ReportHarness alone;
+  RunUtf8Bulletin(alone);
+  const std::string expected = alone.dir.Read("TOTAL.UTF");
+  ASSERT_NE(expected.find("\xE2\x95\x90"), std::string::npos);  // box drawing
+
+  ReportHarness converted;
+  RunUtf8Bulletin(converted, "TOTAL.ANS", "TODAY.ASC");
+  EXPECT_EQ(converted.dir.Read("TOTAL.UTF"), expected);
+  // Created before the ASCII bulletin, written before its own turn.
+  const int created = FirstOn(converted, FsOp::kOpen, "TOTAL.UTF.###");
+  ASSERT_GT(created, 0);
+  EXPECT_LT(created, FirstOn(converted, FsOp::kOpen, "TODAY.ASC.###"));
+  EXPECT_LT(FirstOn(converted, FsOp::kWrite, "TOTAL.UTF.###"),
+            FirstOn(converted, FsOp::kWrite, "TODAY.ASC.###"));
+  const std::vector<std::string> announced = {
+      "\xFE Creating Total Ansi Report TOTAL.ANS",
+      "\xFE Creating Daily ASCII Report TODAY.ASC",
+      "\xFE Creating Total UTF-8 Ansi Report TOTAL.UTF"};
+  EXPECT_EQ(converted.console.Lines(), announced);
+
+  struct Fault {
+    const char* what;
+    std::optional<FsOp> failing;  // on the UTF-8 bulletin's scratch file
+    const char* ascii;            // the ASCII bulletin's name
+    const char* file;             // where the UTF-8 bulletin ends up
+  };
+  for (const Fault& fault :
+       {Fault{"not created", FsOp::kOpen, "TODAY.ASC", "TOTAL.UTF"},
+        Fault{"not written", FsOp::kWrite, "TODAY.ASC", "TOTAL.UTF"},
+        // The name of the file replaced is kept.
+        Fault{"its name shared", std::nullopt, "total.utf", "total.utf"}}) {
+    SCOPED_TRACE(fault.what);
+    ReportHarness h;
+    if (fault.failing) {
+      h.report_files.FailOn(*fault.failing,
+                            FirstOn(converted, *fault.failing, "TOTAL.UTF.###"),
+                            kDosAccessDenied);
+    }
+    RunUtf8Bulletin(h, "TOTAL.ANS", fault.ascii);
+    EXPECT_EQ(h.dir.Read(fault.file), expected);
+    EXPECT_EQ(h.console.Lines().back(), announced[2]);
+    EXPECT_FALSE(h.dir.Exists("TOTAL.UTF.###"));
+  }
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ TEST(TextFormatTest, GroupedNumbers) {
       {999, false, 0, "999"},
       {1000, false, 0, "1,000"},
       {1234567, false, 0, "1,234,567"},
+      {1002003, false, 0, "1,002,003"},
       {2147483648u, true, 0, "-2,147,483,648"},
       {std::numeric_limits<std::uint64_t>::max(), false, 0,
        "18,446,744,073,709,551,615"},
@@ -102,6 +103,8 @@ TEST(TextFormatTest, GroupedNumbers) {
       {99999, false, 2, "999.99"},
       {100000, false, 2, "1,000.00"},
       {123456789, false, 2, "1,234,567.89"},
+      {1000005, false, 2, "10,000.05"},
+      {1234, false, 3, "1.234"},
   };
   for (const auto& c : kCases) {
     char buffer[40];

@@ -62,7 +62,6 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
         return job.kind->key.starts_with("TRENDS_");
       })) {
     needs.trends_today = today;
-    needs.trends_config = &report_config;
   }
   std::string host;
   auto summary = std::make_shared<HistorySummary>();
@@ -70,7 +69,8 @@ void PrepareHistoryReports(std::vector<ReportJob>* plan,
     if (!platform.files.HostPath(config.history_file, &host).ok()) {
       throw HistoryFailure(kDosOtherFailure, "not a name this host can hold");
     }
-    *summary = ReadHistorySummary(host, config.lock_wait_seconds, needs);
+    *summary = ReadHistorySummary(host, config.lock_wait_seconds, needs,
+                                  report_config);
   } catch (const HistoryFailure& failure) {
     StopRun(stop, "History file " + config.history_file + ": " + failure.what(),
             down_line, failure.status());

@@ -11,27 +11,22 @@ namespace torv {
 
 HistorySummary ReadHistorySummary(const std::string& host_path,
                                   int lock_wait_seconds,
-                                  const HistoryNeeds& needs) {
+                                  const HistoryNeeds& needs,
+                                  const ReportConfig& config) {
   const HistoryReader reader(host_path, lock_wait_seconds);
   HistorySummary summary;
   summary.first_day = reader.first_day();
   summary.last_day = reader.last_day();
   if (needs.active_since != kNoDate) {
     summary.active_since = needs.active_since;
-    std::string upper;
     for (const std::string_view tag :
          reader.EchoTagsWithMailSince(needs.active_since)) {
-      upper.assign(tag);
-      for (char& c : upper) {
-        c = UpperCaseChar(c);
-      }
-      summary.active_tags.Add(upper);
+      summary.active_tags.Add(UpperCaseText(tag));
     }
     summary.active_tags.Seal();
   }
   if (needs.trends_today != kNoDate) {
-    summary.trends =
-        ReadTrends(reader, needs.trends_today, *needs.trends_config);
+    summary.trends = ReadTrends(reader, needs.trends_today, config);
   }
   return summary;
 }

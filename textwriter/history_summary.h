@@ -10,6 +10,7 @@
 
 #include "common/database/calendar.h"
 #include "common/text/text_pool.h"
+#include "textwriter/report_config.h"
 #include "textwriter/trends.h"
 
 namespace torv {
@@ -30,15 +31,14 @@ struct HistorySummary {
 struct HistoryNeeds {
   DayNumber active_since = kNoDate;  // kNoDate: no active_tags
   DayNumber trends_today = kNoDate;  // kNoDate: no trends
-  // The configuration whose groups and excluded echoes the trends leave
-  // out; set with trends_today.
-  const ReportConfig* trends_config = nullptr;
 };
 
-// Reads the parts asked for. Throws HistoryFailure.
+// Reads the parts asked for; the trends leave out the echoes the
+// configuration keeps out of the bulletins. Throws HistoryFailure.
 HistorySummary ReadHistorySummary(const std::string& host_path,
                                   int lock_wait_seconds,
-                                  const HistoryNeeds& needs);
+                                  const HistoryNeeds& needs,
+                                  const ReportConfig& config);
 
 }  // namespace torv
 

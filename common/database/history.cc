@@ -484,16 +484,16 @@ struct HistoryWriter::Impl {
 
   // Steps the areas in the order of their ids; once past the last, no more.
   void NextInOrder() {
-    in_order_row = in_order_row_ever && in_order->Step();
-    in_order_row_ever = in_order_row;
+    in_order_row = !in_order_ended && in_order->Step();
+    in_order_ended = !in_order_row;
   }
 
   Connection db;
   bool in_transaction = false;
   std::optional<Statement> add_area, find_area, in_order, put_board, extend;
   std::optional<TablePut> days, months;
-  bool in_order_row = false;
-  bool in_order_row_ever = true;  // false once the areas have run out
+  bool in_order_row = false;    // in_order stands on a row
+  bool in_order_ended = false;  // it has gone past the last
   std::string tag;
 };
 
@@ -532,7 +532,7 @@ FinishedBlocks FinishedBlocks::Of(const TorvRecord& before,
   finished.month_dupes = month.dupes;
   finished.group = before.Group();
   finished.passthru = before.Passthru();
-  const std::string_view tag = before.EchoTagView().substr(0, kMostTag);
+  const std::string_view tag = before.EchoTagView();
   tag.copy(finished.echo_tag.data(), tag.size());
   finished.echo_tag_length = static_cast<std::uint8_t>(tag.size());
   return finished;
@@ -568,6 +568,10 @@ void HistoryWriter::Prune(DayNumber today, int keep_days) {
     prune.Bind(1, cutoff).Run();
     Statement prune_board(impl_->db, "DELETE FROM board WHERE day < ?1");
     prune_board.Bind(1, cutoff).Run();
+    Statement first(impl_->db,
+                    "UPDATE meta SET value = max(value, ?1)"
+                    " WHERE key = 'first_day'");
+    first.Bind(1, cutoff).Run();
   }
 }
 
@@ -577,13 +581,6 @@ void HistoryWriter::Commit(DayNumber today, int keep_days) {
   // Rows of the run older than the days kept go too (a board that was not
   // run for longer); those before them went with Prune, or go now.
   Prune(today, keep_days);
-  if (keep_days > 0) {
-    const std::int64_t cutoff = std::int64_t{today} - keep_days;
-    Statement first(impl_->db,
-                    "UPDATE meta SET value = max(value, ?1)"
-                    " WHERE key = 'first_day'");
-    first.Bind(1, cutoff).Run();
-  }
   impl_->in_order->Reset();
   impl_->db.Exec("COMMIT");
   impl_->in_transaction = false;

@@ -61,14 +61,13 @@ class HistoryFailure : public std::runtime_error {
 // not finished, or without mail in an area, is left out). 68 bytes where
 // the record has 250, as thousands wait to be written.
 struct FinishedBlocks {
-  static constexpr std::size_t kMostTag = 35;
   RecordKind kind = RecordKind::kArea;
   bool day_finished = false;
   bool month_finished = false;
   char group = '?';
   std::uint8_t passthru = 0;
   std::uint8_t echo_tag_length = 0;
-  std::array<char, kMostTag> echo_tag{};
+  std::array<char, kMaxEchoTag> echo_tag{};
   DayNumber day = 0;
   std::int32_t day_messages = 0;
   std::int32_t day_dupes = 0;
@@ -113,8 +112,8 @@ class HistoryWriter {
   }
 
   // Drops the daily rows of days before today - keep_days (0 keeps every
-  // day). Done early (on the thread that writes, while TORV.DAT is read),
-  // it leaves Commit little to drop.
+  // day), and the first day kept with them. Done early (on the thread
+  // that writes, while TORV.DAT is read), it leaves Commit little to drop.
   void Prune(DayNumber today, int keep_days);
 
   // Prunes as above and commits, durably.

@@ -63,7 +63,7 @@ std::string HistoryWith(
 HistorySummary Summary(const std::string& file) {
   HistoryNeeds needs;
   needs.active_since = DormantWindowStart(kToday, kDays);
-  return ReadHistorySummary(file, 0, needs);
+  return ReadHistorySummary(file, 0, needs, ReportConfig{});
 }
 
 TEST(DormantListTest, HistoryMustCoverEveryFinishedDayOfTheWindow) {
